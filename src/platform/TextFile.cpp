@@ -313,6 +313,21 @@ QString writeNew(const std::function<QString(int)> &names, const QByteArray &byt
     });
 }
 
+QString writeNewPrivatelyAt(int folder, const std::function<QString(int)> &names, const QByteArray &bytes,
+                            const QString &shownFolder)
+{
+    const auto use = [folder, &shownFolder](const QString &name) {
+        struct stat info = {};
+        if (::fstatat(folder, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            return NameUse::Taken;
+        // A folder that cannot be searched tells of no name whether it is free.
+        if (errno != ENOENT)
+            cannotWrite(shownFolder + name, qt_error_string(errno));
+        return NameUse::Free;
+    };
+    return placeUnderFreeName({folder, shownFolder, PrivateMode}, names, bytes, use);
+}
+
 Seam<bool> &linklessFileSystem()
 {
     return linklessSeam();

@@ -147,6 +147,11 @@ QString copyPath(const QString &path, const QByteArray &bytes);
 // nothing behind.
 QString writeNew(const std::function<QString(int number)> &names, const QByteArray &bytes,
                  const std::function<bool(const QString &path)> &taken = {});
+// The same for a file that is the user's alone (0600), in a folder opened
+// already (its descriptor): names(n) are names in that folder, and the name
+// taken is returned. `shownFolder` goes before a name in the error.
+QString writeNewPrivatelyAt(int folder, const std::function<QString(int number)> &names,
+                            const QByteArray &bytes, const QString &shownFolder);
 // Tests put true in to place new files as on a file system that can neither
 // rename without replacing nor link (some FUSE mounts).
 Seam<bool> &linklessFileSystem();
