@@ -184,17 +184,35 @@ QStringList InstanceLock::fallbackLockFiles(const QString &folder)
 
 InstanceLock::Result InstanceLock::acquire(const QString &folder, Holder *holder)
 {
-    const QStringList places = QStringList{lockFilePath(folder)} + fallbackLockFiles(folder);
+    return acquirePassingOver(folder, QString(), holder);
+}
+
+InstanceLock::Result InstanceLock::acquirePassingOver(const QString &folder, const QString &passedOver,
+                                                      Holder *holder)
+{
+    QStringList places = QStringList{lockFilePath(folder)} + fallbackLockFiles(folder);
     std::unique_ptr<QLockFile> &lock = heldLock();
     if (lock && places.contains(lock->fileName()))
         return Result::Taken;
     release();
+    places.removeAll(passedOver);
     std::unique_ptr<QLockFile> taken;
     Result result = Result::Unavailable;
-    for (const QString &place : places) {
-        result = tryTake(place, &taken, holder);
+    qsizetype at = 0;
+    for (; at < places.size(); ++at) {
+        result = tryTake(places[at], &taken, holder);
         if (result != Result::Unavailable)
             break;
+    }
+    if (result == Result::HeldElsewhere) {
+        // A copy here that was let start past that lock, which could not be
+        // removed, holds the lock in a later place: it is running.
+        for (const QString &later : places.mid(at + 1)) {
+            Holder other;
+            if (checkOther(later, &other) == Result::HeldByAnother)
+                return Result::HeldByAnother;
+        }
+        return result;
     }
     if (result != Result::Taken)
         return result;
@@ -218,7 +236,9 @@ InstanceLock::Result InstanceLock::takeOver(const QString &folder, const Holder 
     QString host, application;
     if (current.getLockInfo(&pid, &host, &application) && pid == holder.pid && host == holder.host &&
         machineIdOf(holder.lockFile) == holder.machineId && !QFile::remove(holder.lockFile))
-        return Result::Unavailable;
+        // Its folder is read-only now: it keeps nobody out, and the lock goes
+        // to the next place, where the next copy finds it.
+        return acquirePassingOver(folder, holder.lockFile, next);
     return acquire(folder, next);
 }
 

@@ -36,7 +36,8 @@ public:
     static Result acquire(const QString &folder, Holder *holder = nullptr);
     // The reader chose to start although the lock named another machine: that
     // lock file goes (unless its owner changed meanwhile) and the lock is
-    // taken anew. Unavailable when it cannot be removed.
+    // taken anew. One that cannot be removed is passed over, and the lock is
+    // taken in the next place.
     static Result takeOver(const QString &folder, const Holder &holder, Holder *next = nullptr);
     // The lock file's path for a settings folder.
     static QString lockFilePath(const QString &folder);
@@ -46,4 +47,7 @@ public:
     static QString heldLockFile();
     // Gives the lock up (its file goes): every end of the program does, and tests between cases.
     static void release();
+
+private:
+    static Result acquirePassingOver(const QString &folder, const QString &passedOver, Holder *holder);
 };

@@ -2,6 +2,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/RuntimeError.h"
+#include "platform/Seams.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -102,35 +102,154 @@ enum class NameUse {
 
 constexpr int MaxNumberedNames = 9999;
 
+// The mode asked for a file that is the reader's document: the umask decides,
+// as for any file the reader makes.
+constexpr mode_t DocumentMode = 0666;
+constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
+
+Seam<bool> &linklessSeam()
+{
+    static Seam<bool> seam(false);
+    return seam;
+}
+
+// Writes the bytes whole and to the disk through a file's descriptor, and closes
+// it; the system's reason when it cannot, else nothing.
+QString writeAndClose(int fd, const QByteArray &bytes)
+{
+    QString reason;
+    {
+        QFile file;
+        reason = file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
+                     ? writeToDisk(file, bytes)
+                     : file.errorString();
+    }
+    if (::close(fd) != 0 && reason.isEmpty())
+        reason = qt_error_string(errno);
+    return reason;
+}
+
+// A new file under a temporary name of its own in a folder (a descriptor, or
+// AT_FDCWD for names that are paths); it goes unless it was placed.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(int folder)
+        : m_folder(folder)
+    {
+    }
+    ~TemporaryFile()
+    {
+        if (!m_name.isEmpty())
+            ::unlinkat(m_folder, m_name.constData(), 0);
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    bool isMade() const { return !m_name.isEmpty(); }
+    const QByteArray &name() const { return m_name; }
+    void placed() { m_name.clear(); }
+
+    // Makes it beside `near` and writes the bytes; the system's reason when it cannot.
+    QString write(const QByteArray &near, mode_t mode, const QByteArray &bytes)
+    {
+        constexpr int Tries = 100;
+        const QByteArray stem = near + '.' + QByteArray::number(::getpid()) + '.';
+        for (int number = 1; number <= Tries; ++number) {
+            const QByteArray name = stem + QByteArray::number(number) + ".tmp";
+            const int fd = ::openat(m_folder, name.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && errno == EEXIST)
+                continue; // left by a process of this id that was killed while it wrote
+            if (fd < 0)
+                return qt_error_string(errno);
+            m_name = name;
+            return writeAndClose(fd, bytes);
+        }
+        return qt_error_string(EEXIST);
+    }
+
+private:
+    int m_folder;
+    QByteArray m_name;
+};
+
 enum class Placing { Placed, NameTaken, Failed };
 
-// Gives a file a new name unless a file has that name already: a rename that
-// replaces nothing, or, on a file system without one, a link into place.
-Placing placeWithoutReplacing(const QString &from, const QString &to)
+bool unsupported(int error)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
+
+int renameWithoutReplacing(int folder, const QByteArray &from, const QByteArray &to)
+{
+    if (linklessSeam().get()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE);
+}
+
+int linkInto(int folder, const QByteArray &from, const QByteArray &to)
+{
+    if (linklessSeam().get()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::linkat(folder, from.constData(), folder, to.constData(), 0);
+}
+
+// Gives the written file its name unless a file has that name already: a
+// rename that replaces nothing; on a file system without one, a link into
+// place; on one without links either (some FUSE mounts), the name made anew
+// where none is and the bytes written into it, gone again when they could not
+// be. The system's reason in `reason` when it fails.
+Placing placeWithoutReplacing(int folder, TemporaryFile &temporary, const QByteArray &to,
+                              const QByteArray &bytes, mode_t mode, QString *reason)
+{
+    if (renameWithoutReplacing(folder, temporary.name(), to) == 0) {
+        temporary.placed();
         return Placing::Placed;
-    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-        if (::link(source.constData(), target.constData()) == 0) {
-            ::unlink(source.constData());
-            return Placing::Placed;
+    }
+    if (unsupported(errno)) {
+        if (linkInto(folder, temporary.name(), to) == 0)
+            return Placing::Placed; // the temporary name goes with `temporary`
+        if (unsupported(errno) || errno == EPERM) {
+            const int fd =
+                ::openat(folder, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                *reason = writeAndClose(fd, bytes);
+                if (reason->isEmpty())
+                    return Placing::Placed;
+                ::unlinkat(folder, to.constData(), 0);
+                return Placing::Failed;
+            }
         }
     }
-    return errno == EEXIST ? Placing::NameTaken : Placing::Failed;
+    if (errno == EEXIST)
+        return Placing::NameTaken;
+    *reason = qt_error_string(errno);
+    return Placing::Failed;
 }
+
+// Where a new file is made, and its mode.
+struct NewFilePlace
+{
+    int folder = AT_FDCWD; // names are paths
+    QString shownFolder;   // put before a name in errors
+    mode_t mode = DocumentMode;
+};
 
 // Written whole (and to the disk) under a name of its own first, the file then
 // takes the first free one of names(1), names(2), ... without replacing a
 // file: two writers at once can never take the same name, nor one replace
 // what the other made. `use` says what each name is to this writer.
-QString placeUnderFreeName(const std::function<QString(int)> &names, const QByteArray &bytes,
-                           const std::function<NameUse(const QString &)> &use)
+QString placeUnderFreeName(const NewFilePlace &place, const std::function<QString(int)> &names,
+                           const QByteArray &bytes, const std::function<NameUse(const QString &)> &use)
 {
     const QString first = names(1);
-    // Made at the first free name; it goes unless it became the new file.
-    QTemporaryFile temporary(first + QStringLiteral(".XXXXXX.tmp"));
+    // Made beside the first name; it goes unless it became the new file.
+    TemporaryFile temporary(place.folder);
     for (int number = 1; number <= MaxNumberedNames; ++number) {
         const QString name = names(number);
         const NameUse found = use(name);
@@ -138,23 +257,24 @@ QString placeUnderFreeName(const std::function<QString(int)> &names, const QByte
             return name;
         if (found == NameUse::Taken)
             continue;
-        if (!temporary.isOpen()) {
-            if (!temporary.open())
-                cannotWrite(name, temporary.errorString());
-            if (const QString reason = writeToDisk(temporary, bytes); !reason.isEmpty())
-                cannotWrite(name, reason);
+        if (!temporary.isMade()) {
+            if (const QString reason = temporary.write(QFile::encodeName(first), place.mode, bytes);
+                !reason.isEmpty())
+                cannotWrite(place.shownFolder + name, reason);
         }
-        switch (placeWithoutReplacing(temporary.fileName(), name)) {
+        QString reason;
+        switch (placeWithoutReplacing(place.folder, temporary, QFile::encodeName(name), bytes, place.mode,
+                                      &reason)) {
         case Placing::Placed:
-            temporary.setAutoRemove(false); // it is the new file now
             return name;
         case Placing::NameTaken:
             continue; // another writer took the name meanwhile: the next one is tried
         case Placing::Failed:
-            cannotWrite(name, qt_error_string(errno));
+            cannotWrite(place.shownFolder + name, reason);
         }
     }
-    cannotWrite(first, QStringLiteral("%1 files of that name are there already").arg(MaxNumberedNames));
+    cannotWrite(place.shownFolder + first,
+                QStringLiteral("%1 files of that name are there already").arg(MaxNumberedNames));
 }
 
 // What the name of a copy is to the bytes to be kept.
@@ -170,8 +290,9 @@ namespace TextFiles {
 
 QString keepCopy(const QString &path, const QByteArray &bytes)
 {
-    return placeUnderFreeName([&path](int number) { return copyName(path, number); }, bytes,
-                              [&bytes](const QString &copy) { return copyNameUse(copy, bytes); });
+    return placeUnderFreeName(
+        {}, [&path](int number) { return copyName(path, number); }, bytes,
+        [&bytes](const QString &copy) { return copyNameUse(copy, bytes); });
 }
 
 QString copyPath(const QString &path, const QByteArray &bytes)
@@ -187,9 +308,29 @@ QString copyPath(const QString &path, const QByteArray &bytes)
 QString writeNew(const std::function<QString(int)> &names, const QByteArray &bytes,
                  const std::function<bool(const QString &)> &taken)
 {
-    return placeUnderFreeName(names, bytes, [&taken](const QString &name) {
+    return placeUnderFreeName({}, names, bytes, [&taken](const QString &name) {
         return onDisk(name) || (taken && taken(name)) ? NameUse::Taken : NameUse::Free;
     });
+}
+
+QString writeNewPrivatelyAt(int folder, const std::function<QString(int)> &names, const QByteArray &bytes,
+                            const QString &shownFolder)
+{
+    const auto use = [folder, &shownFolder](const QString &name) {
+        struct stat info = {};
+        if (::fstatat(folder, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            return NameUse::Taken;
+        // A folder that cannot be searched tells of no name whether it is free.
+        if (errno != ENOENT)
+            cannotWrite(shownFolder + name, qt_error_string(errno));
+        return NameUse::Free;
+    };
+    return placeUnderFreeName({folder, shownFolder, PrivateMode}, names, bytes, use);
+}
+
+Seam<bool> &linklessFileSystem()
+{
+    return linklessSeam();
 }
 
 QByteArray readAll(const QString &path)
@@ -212,18 +353,10 @@ void writePrivatelyAt(int folder, const QString &name, const QByteArray &bytes, 
     // One left by an earlier process of this id that was killed while it wrote.
     ::unlinkat(folder, temporary.constData(), 0);
     const int fd = ::openat(folder, temporary.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateMode);
     if (fd < 0)
         cannotWrite(shown, qt_error_string(errno));
-    QString reason;
-    {
-        QFile file;
-        reason = file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
-                     ? writeToDisk(file, bytes)
-                     : file.errorString();
-    }
-    if (::close(fd) != 0 && reason.isEmpty())
-        reason = qt_error_string(errno);
+    QString reason = writeAndClose(fd, bytes);
     if (reason.isEmpty() && ::renameat(folder, temporary.constData(), folder, target.constData()) != 0)
         reason = qt_error_string(errno);
     if (reason.isEmpty())

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <functional>
 
+template <typename T> class Seam;
+
 // Sequential text files as the program reads and writes them: whole lines in a
 // code page, and records of comma-separated fields with texts in double quotes.
 // Files are read whole into memory and written atomically; no handle stays open.
@@ -129,20 +131,30 @@ void writeAtomically(const QString &path, const QByteArray &bytes,
 void writePrivatelyAt(int folder, const QString &name, const QByteArray &bytes, const QString &shown);
 // Keeps the bytes of a damaged file in a copy of their own beside it:
 // "<path>.bad", else "<path>.2.bad", "<path>.3.bad" and so on. No copy made
-// before is ever replaced; one that holds these very bytes is used again.
-// Returns the copy's path. Throws RuntimeError 75 naming the copy and the
-// system's reason when none can be written.
+// before is ever replaced; one that holds these very bytes is used again. A
+// new copy has the mode the umask gives a new file. Returns the copy's path.
+// Throws RuntimeError 75 naming the copy and the system's reason when none can
+// be written.
 QString keepCopy(const QString &path, const QByteArray &bytes);
 // The copy keepCopy would keep these bytes in now.
 QString copyPath(const QString &path, const QByteArray &bytes);
 // Writes the bytes to a new file: the first of names(1), names(2), ... that no
 // file has and `taken` does not refuse, taken without replacing a file that
 // another writer made meanwhile, so that of two writers at once each gets a
-// name of its own. Written whole and to the disk under a temporary name first.
-// Returns the path written; throws RuntimeError 75 naming the file and the
-// system's reason, and then leaves nothing behind.
+// name of its own. Written whole and to the disk under a temporary name first,
+// with the mode the umask gives a new file. Returns the path written; throws
+// RuntimeError 75 naming the file and the system's reason, and then leaves
+// nothing behind.
 QString writeNew(const std::function<QString(int number)> &names, const QByteArray &bytes,
                  const std::function<bool(const QString &path)> &taken = {});
+// The same for a file that is the user's alone (0600), in a folder opened
+// already (its descriptor): names(n) are names in that folder, and the name
+// taken is returned. `shownFolder` goes before a name in the error.
+QString writeNewPrivatelyAt(int folder, const std::function<QString(int number)> &names,
+                            const QByteArray &bytes, const QString &shownFolder);
+// Tests put true in to place new files as on a file system that can neither
+// rename without replacing nor link (some FUSE mounts).
+Seam<bool> &linklessFileSystem();
 // Reads a whole file; throws RuntimeError 53 when it is missing, 75 when unreadable.
 QByteArray readAll(const QString &path);
 // Text in the code page with CR LF line ends, for writing.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,7 +88,6 @@ public:
     OpenFolder &operator=(const OpenFolder &) = delete;
 
     int fd() const { return m_fd; }
-    const QString &path() const { return m_folder; }
 
 private:
     [[noreturn]] void refuse(const QString &reason)
@@ -131,24 +131,13 @@ private:
     int m_fd = -1;
 };
 
-// A name of its own for this run's notes in an opened folder.
-QString newRunFileName(const OpenFolder &folder)
+// The names this run's notes may take, the first free one in their folder.
+std::function<QString(int)> runFileNames()
 {
     const QString stem = WaitingPrefix + desktop().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    const auto taken = [&folder](const QString &name) {
-        struct stat info = {};
-        if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-            return true;
-        // A folder that cannot be searched tells of no name whether it is free:
-        // trying the next would never end.
-        if (errno != ENOENT)
-            raiseFileUnwritable(source(), folder.path() + name, qt_error_string(errno));
-        return false;
+    return [stem](int number) {
+        return number == 1 ? stem + Extension : stem + QStringLiteral(" (%1)").arg(number) + Extension;
     };
-    QString name = stem + Extension;
-    for (int n = 2; taken(name); ++n)
-        name = stem + QStringLiteral(" (%1)").arg(n) + Extension;
-    return name;
 }
 
 QString folderOf(const QString &path)
@@ -181,9 +170,9 @@ QString keepInNewFile(const QByteArray &rtf, const QString &skippedFolder, QStri
             continue;
         try {
             const OpenFolder opened(folder);
-            const QString name = newRunFileName(opened);
-            TextFiles::writePrivatelyAt(opened.fd(), name, rtf, folder + name);
-            return folder + name;
+            // Another copy on the same folder may keep its notes at the same moment:
+            // the file is placed without replacing one, under the next free name.
+            return folder + TextFiles::writeNewPrivatelyAt(opened.fd(), runFileNames(), rtf, folder);
         } catch (const RuntimeError &e) {
             failures->append(e.description());
         }

@@ -126,6 +126,36 @@ private Q_SLOTS:
         QCOMPARE(asked[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2);
     }
 
+    // Yes to a lock of another machine that cannot be removed (the settings
+    // folder is read-only) takes the lock in the next place, as a lock passed
+    // over does; a copy started after that is turned away without being asked.
+    void lockOfAnotherMachineThatCannotBeRemoved()
+    {
+        writeForeignLock("study-pc", "0123");
+        const QByteArray lock = m_fx->readFile(QStringLiteral("../config/Verbanox/Verbanox.lock"));
+        ReadOnlyFolder readOnly(settingsFolder());
+        if (!readOnly.active())
+            QSKIP("This system cannot make a folder read-only for this user");
+        const QString fallback = InstanceLock::fallbackLockFiles(settingsFolder()).first();
+        m_fx->desk().messageBoxAnswers = {MsgBoxResult::Yes};
+        MainStartup::Main();
+        QCOMPARE(InstanceLock::heldLockFile(), fallback);
+        QCOMPARE(m_fx->desk().messageBoxes().value(0).text,
+                 GetMsg(0, 263, QStringLiteral("study-pc")) + QStringLiteral("\r\n\r\n") + lockFile());
+
+        // The second copy, while the first holds the lock there.
+        InstanceLock::release();
+        QLockFile firstCopy(fallback);
+        QVERIFY(firstCopy.tryLock(0));
+        m_fx->desk().shown.clear();
+        m_fx->desk().messageBoxAnswers = {MsgBoxResult::Yes};
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, MainStartup::Main());
+        const QList<TestDesktop::Shown> told = m_fx->desk().messageBoxes();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].text, GetMsg(0, 273, settingsFolder()));
+        QCOMPARE(m_fx->readFile(QStringLiteral("../config/Verbanox/Verbanox.lock")), lock);
+    }
+
     // A settings folder that cannot hold the lock: the first copy locks in the
     // runtime folder, and a second copy on the same settings is turned away.
     void readOnlySettingsFolderStillAllowsOneCopy()

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 #include "platform/RuntimeError.h"
+#include "platform/Seams.h"
 #include "platform/TextFile.h"
 
 #include "common/TestFixture.h"
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <QtTest>
+#include <sys/stat.h>
 
 using Fields = QStringList;
 
@@ -16,6 +18,8 @@ class tst_TextFile : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { Seams::ResetAll(); }
+
     void readerLineEnds_data();
     void readerLineEnds();
     void readerCodePages_data();
@@ -40,6 +44,8 @@ private slots:
     void writerSavesAtomically();
     void scratchWrite_data();
     void scratchWrite();
+    void newFileTakesAFreeName_data();
+    void newFileTakesAFreeName();
     void encodeText_data();
     void encodeText();
 };
@@ -461,6 +467,71 @@ void tst_TextFile::scratchWrite()
                                             TextFiles::Durability::Unsynced);
              }),
              RtErr::PathFileAccessError);
+}
+
+// A new file (a bookmark's document, a copy of a damaged file) takes the first
+// free name, never replaces a file another writer made meanwhile, and gets the
+// mode the umask gives a new file; so too where the file system can neither
+// rename without replacing nor link.
+void tst_TextFile::newFileTakesAFreeName_data()
+{
+    QTest::addColumn<bool>("copy");      // keepCopy, else writeNew
+    QTest::addColumn<bool>("linkless");  // the file system can neither rename without replacing nor link
+    QTest::addColumn<int>("mask");       // the umask
+    QTest::addColumn<bool>("meanwhile"); // another writer makes the first name once it was found free
+    for (const bool linkless : {false, true}) {
+        const char *system = linkless ? "no rename without replacing, no links" : "any file system";
+        QTest::addRow("new file, umask 022, %s", system) << false << linkless << 022 << false;
+        QTest::addRow("new file, umask 027, name taken meanwhile, %s", system)
+            << false << linkless << 027 << true;
+        QTest::addRow("copy, umask 022, %s", system) << true << linkless << 022 << false;
+    }
+}
+
+void tst_TextFile::newFileTakesAFreeName()
+{
+    QFETCH(bool, copy);
+    QFETCH(bool, linkless);
+    QFETCH(int, mask);
+    QFETCH(bool, meanwhile);
+    QTemporaryDir dir;
+    const mode_t before = ::umask(mode_t(mask));
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    TextFiles::linklessFileSystem().replace(linkless);
+    const QString path = dir.filePath(QStringLiteral("Notes.rtf"));
+    const auto names = [&dir](int number) {
+        return dir.filePath(number == 1 ? QStringLiteral("Notes.rtf")
+                                        : QStringLiteral("Notes_%1.rtf").arg(number));
+    };
+    bool planted = !meanwhile;
+    const auto taken = [&](const QString &name) {
+        if (!planted) {
+            QFile other(name);
+            planted = other.open(QIODevice::NewOnly) && other.write("other") == 5;
+        }
+        return false;
+    };
+    const auto write = [&](const QByteArray &bytes) {
+        return copy ? TextFiles::keepCopy(path, bytes) : TextFiles::writeNew(names, bytes, taken);
+    };
+    const QString first = write("first");
+    const QString second = write("second");
+
+    QStringList expected =
+        copy ? QStringList{"Notes.rtf.2.bad", "Notes.rtf.bad"} : QStringList{"Notes.rtf", "Notes_2.rtf"};
+    if (meanwhile) {
+        expected.append(QStringLiteral("Notes_3.rtf"));
+        QCOMPARE(TextFiles::readAll(path), QByteArray("other"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(first, dir.filePath(expected.value(copy ? 1 : int(meanwhile))));
+    QCOMPARE(TextFiles::readAll(first), QByteArray("first"));
+    QCOMPARE(TextFiles::readAll(second), QByteArray("second"));
+    for (const QString &made : {first, second}) {
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(made).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0666 & ~mode_t(mask));
+    }
 }
 
 // A text whose lines end with a line feed gets CR LF line ends in any code
