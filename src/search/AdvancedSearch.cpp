@@ -156,6 +156,8 @@ void AdvancedSearch::Register()
         AdvancedSearch *window = DefaultInstance<AdvancedSearch>::peek();
         return !window || window->MayEndProgram();
     };
+    access.keepUnsaved = &KeepUnsavedNotes;
+    access.prepareKeeping = &NotesRecovery::Prepare;
     WorkspaceDocument::Register(std::move(access));
 }
 
