@@ -15,6 +15,7 @@
 #include "core/MsgSupport.h"
 #include "core/ProgressLog.h"
 #include "core/TranslationHelpers.h"
+#include "core/VerbanoxRoutines.h"
 #include "mainwindow/BibleBrowser.h"
 #include "mainwindow/Indemnity.h"
 #include "mainwindow/MainMenu.h"
@@ -1085,6 +1086,9 @@ private Q_SLOTS:
         } else if (how == QLatin1String("Set Folders > Use Default")) {
             frmLocate form;
             form.cmdDefault_Click();
+        } else if (how == QLatin1String("module list gone")) {
+            QVERIFY(QFile::remove(gSysDefsFolder + QStringLiteral("Translations.txt")));
+            VerbanoxRoutines::LoadTranslationsList();
         } else if (how == QLatin1String("Set Folders > Locate")) {
             frmDirlist picker;
             picker.Text1->setText(otherModules);
@@ -1111,9 +1115,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("ends");
-        for (const char *how :
-             {"close box", "File > Exit", "Set Folders > Use Default", "Set Folders > Locate",
-              "no-Bible dialog > Exit", "no-Bible dialog > Escape", "no-Bible dialog > close"}) {
+        for (const char *how : {"close box", "File > Exit", "Set Folders > Use Default",
+                                "Set Folders > Locate", "no-Bible dialog > Exit", "no-Bible dialog > Escape",
+                                "no-Bible dialog > close", "module list gone"}) {
             QTest::addRow("%s, Yes", how) << how << int(MsgBoxResult::Yes) << true;
             QTest::addRow("%s, No", how) << how << int(MsgBoxResult::No) << true;
             QTest::addRow("%s, Cancel", how) << how << int(MsgBoxResult::Cancel) << false;
@@ -1148,8 +1152,9 @@ private Q_SLOTS:
                         m_fx->readFile(QStringLiteral("Modules/Bible/b_kjv.txt")));
         const QString otherModules = m_fx->path(QStringLiteral("Elsewhere/"));
         const QString folderBefore = gModuleFolder;
-        if (how.startsWith(QLatin1String("Set Folders")))
-            desk().messageBoxAnswers.push_back(MsgBoxResult::OK); // "Verbanox will now close."
+        // "Verbanox will now close.", or that the module list is missing.
+        if (how.startsWith(QLatin1String("Set Folders")) || how == QLatin1String("module list gone"))
+            desk().messageBoxAnswers.push_back(MsgBoxResult::OK);
         desk().messageBoxAnswers.push_back(answer);
         desk().fileAnswers.push_back(saveTo);
 
@@ -1189,6 +1194,7 @@ private Q_SLOTS:
         QVERIFY(workspace.TextChanged());
         QCOMPARE(workspace.RT->Text(), QStringLiteral("my notes"));
         QCOMPARE(gModuleFolder, folderBefore);
+        QCOMPARE(gBibles.Count(), 1);
         if (how == QLatin1String("Set Folders > Locate"))
             QCOMPARE(SettingsStore::instance().value(QStringLiteral("Module_Path"),
                                                      QStringLiteral("ModulePath"), QString()),
