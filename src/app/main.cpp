@@ -15,7 +15,6 @@
 #include "preferences/frmLocate.h"
 #include "preferences/frmOptions.h"
 #include "search/AdvancedSearch.h"
-#include "search/NotesRecovery.h"
 #include "study/Commentaries.h"
 #include "study/Dictionary.h"
 #include "study/MultiBib.h"
@@ -56,14 +55,14 @@ int main(int argc, char *argv[])
 
     // Before the start-up: its windows take notes as soon as they show, and the
     // start-up lets events run (the splash, questions) before it returns.
-    ShutdownGuard::install(&AdvancedSearch::KeepUnsavedNotes);
+    ShutdownGuard::install(&MainMenu::KeepUnsavedWork);
     if (!TrapErrors(QStringLiteral("MainStartup.Main()"), [] { MainStartup::Main(); }))
         return 1;
     // From here on everything runs in the main window's event handlers; closing
     // it ends the program, after asking about unsaved notes.
     if (!gMainForm)
         return 0;
-    ShutdownGuard::keepAtExit(&NotesRecovery::Prepare);
+    ShutdownGuard::keepAtExit(&MainMenu::PrepareKeeping);
     QTimer::singleShot(0, &AdvancedSearch::OfferKeptNotes);
     return QApplication::exec();
 }

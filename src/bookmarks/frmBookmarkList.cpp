@@ -17,6 +17,7 @@
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -33,6 +34,7 @@ constexpr int MsgDuplicate = 4;
 constexpr int MsgNoBookmark = 5;
 constexpr int MsgConfirmDelete = 6;
 constexpr int MsgListNotSaved = 293;
+constexpr int MsgDeletedElsewhere = 297;
 constexpr int FrmAddCaption = 14;
 constexpr int FrmEditCaption = 15;
 constexpr int FrmFirstButton = 170; // Update, Delete, Edit, Go to, Add, Close
@@ -451,6 +453,16 @@ void frmBookmarkList::cmdGoto_Click()
 void frmBookmarkList::cmdUpdate_Click()
 {
     const int row = SelectedRow();
+    // A bookmark another copy deleted meanwhile gets no document again, as a
+    // file that no bookmark names: the list takes in the deletion instead.
+    const QString document =
+        row >= 0 ? BookmarkRecords::DocumentPath(records().Rows().at(row).fileName) : QString();
+    if (row >= 0 && records().DeletedElsewhere(document)) {
+        desktop().messageBox(GetMsg(0, MsgDeletedElsewhere, QDir::toNativeSeparators(document)),
+                             MsgBoxStyle::Information, QString());
+        SaveRecords(QStringLiteral("frmBookmarkList.cmdUpdate_Click()"));
+        return;
+    }
     bool saved = false;
     const bool reached = row >= 0 && IgnoreErrors([row, &saved] {
                              saved = saveWorkspaceCopy(records().Rows().at(row).fileName);

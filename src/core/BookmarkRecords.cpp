@@ -10,12 +10,17 @@
 #include "platform/Seams.h"
 #include "platform/TextFile.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QSet>
+#include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -168,8 +173,12 @@ bool BookmarkRecords::Read()
         problems.append(QStringLiteral("the file cannot be read: ") + e.description());
     }
     m_readDone = true;
-    if (m_originalRead)
-        m_rows = ParseRecords(bytes, &problems);
+    m_unwritten = false;
+    if (m_originalRead) {
+        Parsed parsed = ParseRecords(bytes);
+        m_rows = std::move(parsed.rows);
+        problems = std::move(parsed.problems);
+    }
     m_base = m_rows;
     m_baseBytes = bytes;
     if (problems.isEmpty())
@@ -188,42 +197,52 @@ bool BookmarkRecords::Read()
     return false;
 }
 
-QList<BookmarkRecord> BookmarkRecords::ParseRecords(const QByteArray &bytes, QStringList *problems)
+// One record a line: the writer never lets one span lines, and the reader
+// ends a record at its line's end. A line is read whole when it holds the five
+// fields and a plain document name.
+BookmarkRecords::Parsed BookmarkRecords::ParseRecords(const QByteArray &bytes)
 {
-    QList<BookmarkRecord> rows;
-    RecordReader reader = RecordReader::fromBytes(bytes, CodePage::Ansi);
-    const auto where = [&reader] {
-        return QStringLiteral("record %1 (line %2): ").arg(reader.recordNumber()).arg(reader.recordLine());
-    };
-    for (;;) {
-        const bool atEnd = reader.atEnd();
-        problems->append(reader.takeSkippedRecords());
-        if (atEnd)
-            break;
-        const QStringList fields = reader.readRecord();
-        if (fields.size() != FieldCount) {
-            problems->append(where() +
-                             QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(FieldCount));
+    Parsed parsed;
+    TextReader lines = TextReader::fromBytes(bytes, CodePage::Ansi);
+    int number = 0;
+    while (!lines.atEnd()) {
+        const QString line = lines.readLine();
+        RecordReader reader = RecordReader::fromBytes(line.toUtf8(), CodePage::Utf8);
+        const bool blank = reader.atEnd() && reader.takeSkippedRecords().isEmpty();
+        if (blank)
+            continue;
+        const QString where = QStringLiteral("record %1 (line %2): ").arg(++number).arg(lines.lineNumber());
+        QString problem;
+        if (reader.atEnd()) {
+            problem = QStringLiteral("a quoted text is not closed before the end of its line");
+        } else if (const QStringList fields = reader.readRecord(); fields.size() != FieldCount) {
+            problem = QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(FieldCount);
         } else if (!IsPlainFileName(fields[4])) {
             QString shown = fields[4];
             shown.replace(QChar(0), QStringLiteral("\\0"));
-            problems->append(where() +
-                             QStringLiteral("the document name \"%1\" is not a plain file name, so the "
-                                            "document was not used")
-                                 .arg(shown));
+            problem = QStringLiteral("the document name \"%1\" is not a plain file name, so the document was "
+                                     "not used")
+                          .arg(shown);
         } else {
-            rows.append({fields[0], fields[1], fields[2], fields[3], fields[4]});
+            parsed.rows.append({fields[0], fields[1], fields[2], fields[3], fields[4]});
+            continue;
         }
+        parsed.problems.append(where + problem);
+        parsed.damagedLines.append(line);
     }
-    return rows;
+    return parsed;
+}
+
+QString BookmarkRecords::DamageText(const QStringList &problems, const QString &copy,
+                                    const QString &whyNoCopy)
+{
+    const QString kept = copy.isEmpty() ? GetMsg(0, CopyNotMadeMsg, whyNoCopy) : copy;
+    return MsgSupport::GetMsgListing(DamagedFileMsg, RecordFile(), problems) + CRLF + CRLF + kept;
 }
 
 void BookmarkRecords::TellDamage(const QStringList &problems, const QString &copy, const QString &whyNoCopy)
 {
-    const QString kept = copy.isEmpty() ? GetMsg(0, CopyNotMadeMsg, whyNoCopy) : copy;
-    desktop().messageBox(MsgSupport::GetMsgListing(DamagedFileMsg, RecordFile(), problems) + CRLF + CRLF +
-                             kept,
-                         MsgBoxStyle::Exclamation, QString());
+    desktop().messageBox(DamageText(problems, copy, whyNoCopy), MsgBoxStyle::Exclamation, QString());
 }
 
 // --- Writing -----------------------------------------------------------------
@@ -257,18 +276,13 @@ QByteArray BookmarkRecords::FileBytes(const QList<BookmarkRecord> &rows)
     return ansi ? CodePage::encode(text, CodePage::Ansi) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QList<BookmarkRecord> BookmarkRecords::MergedWith(const QByteArray &current, QStringList *problems,
-                                                  QList<BookmarkRecord> *removed)
+BookmarkRecords::Merge BookmarkRecords::MergedWith(const Parsed &theirs) const
 {
-    const QList<BookmarkRecord> theirs = ParseRecords(current, problems);
-    // What the other writer left damaged is kept before it is replaced.
-    if (!problems->isEmpty())
-        m_damagedCopy = TextFiles::keepCopy(RecordFile(), current);
     // Identical records are told apart by their number only.
     QHash<BookmarkRecord, int> inBase, inTheirs;
     for (const BookmarkRecord &record : m_base)
         ++inBase[record];
-    for (const BookmarkRecord &record : theirs)
+    for (const BookmarkRecord &record : theirs.rows)
         ++inTheirs[record];
     // A row read from the file that the other writer took out (deleted, or
     // changed into another) goes; a row of this list's own stays.
@@ -285,15 +299,11 @@ QList<BookmarkRecord> BookmarkRecords::MergedWith(const QByteArray &current, QSt
         if (!kept.last())
             gone.append(kept.size() - 1);
     }
-    KeepDamagedRows(problems->isEmpty() ? QStringList() : DamagedLines(current), gone, &kept);
-    QList<BookmarkRecord> merged;
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        if (kept[row])
-            merged.append(m_rows[row]);
-        else
-            removed->append(m_rows[row]);
-    }
-    for (const BookmarkRecord &record : theirs) {
+    KeepDamagedRows(theirs.damagedLines, gone, &kept);
+    Merge merge;
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        (kept[row] ? merge.rows : merge.removed).append(m_rows[row]);
+    for (const BookmarkRecord &record : theirs.rows) {
         if (inTheirs.value(record) == 0)
             continue;
         --inTheirs[record];
@@ -301,27 +311,9 @@ QList<BookmarkRecord> BookmarkRecords::MergedWith(const QByteArray &current, QSt
         if (inBase.value(record) > 0)
             --inBase[record];
         else
-            merged.append(record);
+            merge.rows.append(record);
     }
-    return merged;
-}
-
-QStringList BookmarkRecords::DamagedLines(const QByteArray &bytes)
-{
-    QStringList damaged;
-    TextReader lines = TextReader::fromBytes(bytes, CodePage::Ansi);
-    while (!lines.atEnd()) {
-        const QString line = lines.readLine();
-        RecordReader reader = RecordReader::fromBytes(line.toUtf8(), CodePage::Utf8);
-        bool whole = true;
-        if (!reader.atEnd()) {
-            const QStringList fields = reader.readRecord();
-            whole = fields.size() == FieldCount && IsPlainFileName(fields[4]) && reader.atEnd();
-        }
-        if (!whole || !reader.takeSkippedRecords().isEmpty())
-            damaged.append(line);
-    }
-    return damaged;
+    return merge;
 }
 
 // A row that the file no longer holds whole stays when a line that cannot be
@@ -349,21 +341,59 @@ void BookmarkRecords::KeepDamagedRows(const QStringList &damagedLines, const QLi
 }
 
 namespace {
-// Waits while another writer saves the list. A lock older than any save was
-// left behind, here or on another machine, and QLockFile gives it up; one
-// still held after that belongs to a writer that is stuck, and the list is
-// not written over it. A folder that cannot hold the lock file cannot take the
-// list either, which the writing then tells.
-void takeSavingLock(QLockFile &lock)
+using namespace std::chrono;
+constexpr milliseconds LongestSave(BookmarkRecords::LongestSaveMs);
+
+// Whether a lock was written on another machine, which cannot be asked whether
+// its writer still runs.
+bool heldOnAnotherMachine(const QLockFile &lock)
 {
-    using namespace std::chrono;
-    constexpr milliseconds LongestSave(BookmarkRecords::LongestSaveMs);
+    qint64 pid = 0;
+    QString host, application;
+    return lock.getLockInfo(&pid, &host, &application) && !host.isEmpty() &&
+           host != QSysInfo::machineHostName();
+}
+
+bool olderThanAnySave(const QLockFile &lock)
+{
+    const QDateTime written = QFileInfo(lock.fileName()).lastModified().toUTC();
+    return written.isValid() && written.msecsTo(QDateTime::currentDateTimeUtc()) > LongestSave.count();
+}
+
+// A pause in the wait for the lock. The reader's windows are drawn meanwhile,
+// but nothing they are asked to do runs, nor the keeping at a signal; where
+// nobody is to be told (at a signal), or off the window thread, it only sleeps.
+void pauseWhileWaiting(bool letWindowsDraw, milliseconds pause)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!letWindowsDraw || !app || QThread::currentThread() != app->thread()) {
+        QThread::msleep(pause.count());
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+// Waits while another writer saves the list, under the busy cursor. A lock
+// whose writer on this machine has ended is given up at once (QLockFile checks
+// its process); a writer that still runs may be in a slow save (a network
+// folder), and is waited for. A lock written on another machine is given up
+// once it is older than any save takes. One still held after the wait belongs
+// to a writer that is stuck, and the list is not written over it. A folder that
+// cannot hold the lock file cannot take the list either, which the writing
+// then tells.
+void takeSavingLock(QLockFile &lock, bool letWindowsDraw)
+{
     constexpr milliseconds Poll(20);
-    lock.setStaleLockTime(LongestSave);
+    lock.setStaleLockTime(milliseconds(0));
     const QDeadlineTimer deadline(LongestSave + LongestSave / 5);
+    std::optional<WaitCursor> busy;
     while (!lock.tryLock(0)) {
         if (lock.error() != QLockFile::LockFailedError)
             return;
+        if (heldOnAnotherMachine(lock) && olderThanAnySave(lock) && lock.removeStaleLockFile())
+            continue;
         if (deadline.hasExpired()) {
             qint64 pid = 0;
             QString host, application;
@@ -375,39 +405,99 @@ void takeSavingLock(QLockFile &lock)
                            .arg(pid)
                            .arg(host));
         }
-        QThread::msleep(Poll.count());
+        if (letWindowsDraw && !busy)
+            busy.emplace();
+        pauseWhileWaiting(letWindowsDraw, Poll);
     }
 }
 } // namespace
 
 bool BookmarkRecords::Save(QList<BookmarkRecord> *removedElsewhere)
 {
+    return SaveRows(Telling::Reader, removedElsewhere, nullptr);
+}
+
+QString BookmarkRecords::SaveUntold()
+{
+    if (!m_unwritten)
+        return QString();
+    QString damage;
+    try {
+        SaveRows(Telling::Nobody, nullptr, &damage);
+    } catch (const RuntimeError &e) {
+        return e.description();
+    }
+    return damage;
+}
+
+void BookmarkRecords::PrepareUntoldSave()
+{
+    Instance();
+    FileBytes({{QString::fromUtf8("\u00e9 \u05d0"), {}, {}, {}, QStringLiteral("a.rtf")}});
+    ParseRecords("\"a\",\"b\",\"c\",\"d\",\"e.rtf\"\r\n\"a\"\r\n");
+    QSysInfo::machineHostName();
+}
+
+bool BookmarkRecords::SaveRows(Telling telling, QList<BookmarkRecord> *removedElsewhere,
+                               QString *damageUntold)
+{
     // Two writers saving at once would each miss what the other adds: one
     // reads, merges and writes before the other does.
     QLockFile saving(RecordFile() + QStringLiteral(".lock"));
-    takeSavingLock(saving);
+    takeSavingLock(saving, telling == Telling::Reader);
     KeepDamagedOriginal();
-    QList<BookmarkRecord> rows = m_rows;
-    QList<BookmarkRecord> removed;
+    Merge merge{m_rows, {}};
     QStringList damage; // in the file as the other writer left it
     // A file taken away holds nobody else's rows to keep.
     const std::optional<QByteArray> current = readBeforeReplacing();
-    if (current && *current != m_baseBytes)
-        rows = MergedWith(*current, &damage, &removed);
-    const QByteArray bytes = FileBytes(rows);
+    if (current && *current != m_baseBytes) {
+        const Parsed theirs = ParseRecords(*current);
+        // What the other writer left damaged is kept before it is replaced.
+        if (!theirs.problems.isEmpty())
+            m_damagedCopy = TextFiles::keepCopy(RecordFile(), *current);
+        damage = theirs.problems;
+        merge = MergedWith(theirs);
+    }
+    const QByteArray bytes = FileBytes(merge.rows);
     TextFiles::writeAtomically(RecordFile(), bytes);
-    const bool merged = rows != m_rows;
+    const bool merged = merge.rows != m_rows;
     if (merged)
-        m_rows = rows;
-    m_base = rows;
+        m_rows = merge.rows;
+    m_base = merge.rows;
     m_baseBytes = bytes;
+    m_unwritten = false;
     if (removedElsewhere)
-        *removedElsewhere = removed;
+        *removedElsewhere = merge.removed;
     // The other writer does not wait while the reader reads the message.
     saving.unlock();
-    if (!damage.isEmpty())
+    if (!damage.isEmpty() && damageUntold)
+        *damageUntold = DamageText(damage, m_damagedCopy, QString());
+    else if (!damage.isEmpty())
         TellDamage(damage, m_damagedCopy, QString());
     return merged;
+}
+
+bool BookmarkRecords::DeletedElsewhere(const QString &documentPath) const
+{
+    const QFileInfo document(documentPath);
+    const QString folder =
+        QDir::cleanPath(QFileInfo(FileNames::resolve(DocumentFolder())).absoluteFilePath());
+    if (QDir::cleanPath(document.absolutePath()) != folder || FindDocument(document.fileName()) < 0)
+        return false;
+    std::optional<QByteArray> current;
+    try {
+        current = readBeforeReplacing();
+    } catch (const RuntimeError &) {
+        return false;
+    }
+    if (!current || *current == m_baseBytes)
+        return false;
+    const auto names = [&document](const BookmarkRecord &record) {
+        return record.fileName.compare(document.fileName(), Qt::CaseInsensitive) == 0;
+    };
+    const Merge merge = MergedWith(ParseRecords(*current));
+    return std::none_of(merge.rows.cbegin(), merge.rows.cend(), names) &&
+           std::any_of(merge.removed.cbegin(), merge.removed.cend(), names);
 }
 
 // --- Document names ----------------------------------------------------------

@@ -69,6 +69,20 @@ public:
     // saves, the list holds "Bookmarks.txt.lock", waiting for another writer's
     // save to end. Raises RuntimeError on failure; the rows are then as they were.
     bool Save(QList<BookmarkRecord> *removedElsewhere = nullptr);
+    // Whether rows were changed since the list was last read or written: a save
+    // that failed (a full disk, a lock held too long) left them unwritten.
+    bool Unwritten() const { return m_unwritten; }
+    // Writes unwritten rows as Save does, for an end that cannot ask anybody (a
+    // signal, the session ending): the lock is waited for without letting events
+    // run, and nothing is shown. What went wrong, else an empty text.
+    QString SaveUntold();
+    // Makes now what SaveUntold uses in static storage, for an end by exit().
+    static void PrepareUntoldSave();
+    // Whether another writer deleted the bookmark of the document at this path
+    // since this list read or wrote the file: the file no longer holds it, and
+    // this list's row of it was read from there, not added here since. Nothing
+    // is written; a file that cannot be read deletes nothing.
+    bool DeletedElsewhere(const QString &documentPath) const;
     // No save holds the lock longer: a lock older than this was left behind by
     // a writer that ended during its save, on this machine or another, and is
     // given up.
@@ -108,24 +122,43 @@ public:
     int FindDocument(const QString &fileName) const;
 
 private:
-    void Changed() { m_changed = true; }
-    static QList<BookmarkRecord> ParseRecords(const QByteArray &bytes, QStringList *problems);
+    // What a reading of the file gives: the records read whole, what is wrong
+    // with the others, and those lines as they stand.
+    struct Parsed
+    {
+        QList<BookmarkRecord> rows;
+        QStringList problems;
+        QStringList damagedLines;
+    };
+    // The rows with what another writer changed in the file since m_base, and
+    // the rows that go because the other writer removed them.
+    struct Merge
+    {
+        QList<BookmarkRecord> rows;
+        QList<BookmarkRecord> removed;
+    };
+    enum class Telling { Reader, Nobody };
+
+    void Changed()
+    {
+        m_changed = true;
+        m_unwritten = true;
+    }
+    static Parsed ParseRecords(const QByteArray &bytes);
     void KeepDamagedOriginal();
-    // The rows with what another writer changed in the file since m_base; a
-    // damaged file is kept in a copy first, and what is wrong goes to `problems`;
-    // the rows that go because the other writer removed them go to `removed`.
-    QList<BookmarkRecord> MergedWith(const QByteArray &current, QStringList *problems,
-                                     QList<BookmarkRecord> *removed);
-    // The lines of the file that do not read as one whole record.
-    static QStringList DamagedLines(const QByteArray &bytes);
+    Merge MergedWith(const Parsed &theirs) const;
     void KeepDamagedRows(const QStringList &damagedLines, const QList<qsizetype> &gone,
                          QList<bool> *kept) const;
     static QByteArray FileBytes(const QList<BookmarkRecord> &rows);
+    static QString DamageText(const QStringList &problems, const QString &copy, const QString &whyNoCopy);
     static void TellDamage(const QStringList &problems, const QString &copy, const QString &whyNoCopy);
+    // Save; the damage another writer left is told to the reader, or returned.
+    bool SaveRows(Telling telling, QList<BookmarkRecord> *removedElsewhere, QString *damageUntold);
 
     QList<BookmarkRecord> m_rows;
-    bool m_readDone = false; // the file was read, whole or in part
-    bool m_changed = false;  // the rows were changed since the reading
+    bool m_readDone = false;  // the file was read, whole or in part
+    bool m_changed = false;   // the rows were changed since the reading
+    bool m_unwritten = false; // ... since the last reading or writing
     // A damaged original still to be copied before the file is replaced;
     // m_original holds its bytes unless it could not be read at all.
     bool m_damaged = false;

@@ -13,6 +13,11 @@ Seam<std::function<QWidget *()>> &mainWindow()
     static Seam<std::function<QWidget *()>> createAndShow{nullptr};
     return createAndShow;
 }
+Seam<std::function<void()>> &programEnd()
+{
+    static Seam<std::function<void()>> end{nullptr};
+    return end;
+}
 } // namespace
 
 namespace CoreHooks {
@@ -37,6 +42,20 @@ void ShowNoBiblesDialog()
     // Without the window layer there is nothing to read: say so and end.
     desktop().messageBox(QStringLiteral("No Bible module is installed."), 16, QString());
     desktop().endProgram(0);
+}
+
+void EndProgram()
+{
+    if (const auto &end = programEnd().get()) {
+        end();
+        return;
+    }
+    desktop().endProgram(0);
+}
+
+void SetProgramEnd(std::function<void()> end)
+{
+    programEnd().replace(std::move(end));
 }
 
 void SetNoBiblesDialog(std::function<void()> show)

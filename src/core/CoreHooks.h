@@ -14,4 +14,10 @@ void SetNoBiblesDialog(std::function<void()> show);
 // window layer is registered (the program then ends after start-up).
 QWidget *ShowMainWindow();
 void SetMainWindow(std::function<QWidget *()> createAndShow);
+// Ends the running program the one way its main window ends it: unsaved work is
+// asked about or written first, and the program goes on when the reader chooses
+// to stay (this then returns). Before a main window is registered nothing can be
+// unsaved yet, and the program ends at once.
+void EndProgram();
+void SetProgramEnd(std::function<void()> end);
 } // namespace CoreHooks

@@ -173,7 +173,10 @@ void LoadTranslationsList()
                                  QStringLiteral("This file must be present. Copy latest version from") +
                                  CRLF + MiscHelpers::WebSiteAddress(),
                              MsgBoxStyle::Critical, QString());
-        desktop().endProgram(0);
+        // While the program runs (the Options dialog reads the list again), the
+        // reader may stay to save notes: the lists read before stay.
+        CoreHooks::EndProgram();
+        return;
     }
     gBibles.Clear();
     gNameDictionaries.Clear();

@@ -15,7 +15,9 @@
 #include "mainwindow/Splash.h"
 #include "mainwindow/WorkspaceDocument.h"
 #include "platform/DefaultInstance.h"
+#include "platform/Desktop.h"
 #include "platform/FileNames.h"
+#include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 const QString Settings = QStringLiteral("Settings");
@@ -42,6 +45,9 @@ constexpr double StatusTextRightGap = 200;
 constexpr double StatusLabelLeft = 90;
 
 constexpr int BugReportId = 121;
+// Catalog texts: the bookmark list could not be saved; whether to end without it.
+constexpr int BookmarkListNotSavedMsg = 293;
+constexpr int EndWithoutBookmarksMsg = 298;
 
 // The study windows whose positions the close saves, in the order it saves them.
 struct StudyWindow
@@ -112,6 +118,14 @@ MainMenu &MainMenu::Instance()
 void MainMenu::Register()
 {
     CoreHooks::SetMainWindow([]() -> QWidget * { return &Instance(); });
+    // Once the window is up, every end of the program is the window's close.
+    CoreHooks::SetProgramEnd([] {
+        auto *main = qobject_cast<MainMenu *>(gMainForm);
+        if (!main)
+            desktop().endProgram(0);
+        bool cancel = false;
+        main->Form_Unload(cancel);
+    });
 }
 
 // --- Controls and menus ------------------------------------------------------
@@ -398,9 +412,8 @@ void MainMenu::Form_Unload(bool &Cancel)
 {
     if (Cancel)
         return;
-    // The workspace's unsaved notes are asked about first; Cancel keeps the program running.
-    if (WorkspaceDocument::IsRegistered() && WorkspaceDocument::Get().mayEndProgram &&
-        !WorkspaceDocument::Get().mayEndProgram()) {
+    // What the reader would lose is written or asked about first; staying keeps the program running.
+    if (!MayEndProgram()) {
         Cancel = true;
         return;
     }
@@ -419,6 +432,47 @@ void MainMenu::Form_Unload(bool &Cancel)
     }
     // The program ends here: no other window's unload handler runs.
     desktop().endProgram(0);
+}
+
+// Bookmarks whose list could not be written when they changed (a full disk, a
+// save of another copy's that held the list too long) are written now; when
+// that still fails, the reader decides whether to end without them. Then the
+// workspace asks about its unsaved notes.
+bool MainMenu::MayEndProgram()
+{
+    BookmarkRecords &bookmarks = BookmarkRecords::Instance();
+    if (bookmarks.Unwritten()) {
+        try {
+            bookmarks.Save();
+        } catch (const RuntimeError &e) {
+            const QString text =
+                Bug_::FileFaultText(BookmarkListNotSavedMsg, BookmarkRecords::RecordFile(), e.description()) +
+                QStringLiteral("\r\n\r\n") + GetMsg(0, EndWithoutBookmarksMsg);
+            const int style = MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2;
+            if (desktop().messageBox(text, style, QString()) != MsgBoxResult::Yes)
+                return false;
+        }
+    }
+    return !WorkspaceDocument::IsRegistered() || !WorkspaceDocument::Get().mayEndProgram ||
+           WorkspaceDocument::Get().mayEndProgram();
+}
+
+void MainMenu::KeepUnsavedWork()
+{
+    // The notes first: they are what the reader cannot make again.
+    if (WorkspaceDocument::IsRegistered() && WorkspaceDocument::Get().keepUnsaved)
+        WorkspaceDocument::Get().keepUnsaved();
+    const QString failure = BookmarkRecords::Instance().SaveUntold();
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "Verbanox: the bookmark list %s could not be saved: %s\n",
+                     qPrintable(BookmarkRecords::RecordFile()), qPrintable(failure));
+}
+
+void MainMenu::PrepareKeeping()
+{
+    if (WorkspaceDocument::IsRegistered() && WorkspaceDocument::Get().prepareKeeping)
+        WorkspaceDocument::Get().prepareKeeping();
+    BookmarkRecords::PrepareUntoldSave();
 }
 
 // --- Captions, pictures and program-wide events ------------------------------

@@ -34,8 +34,16 @@ public:
 
     // The default instance, loaded on first use.
     static MainMenu &Instance();
-    // Lets start-up create and show the main window; called once at start.
+    // Lets start-up create and show the main window, and every end of the
+    // program go through its close; called once at start.
     static void Register();
+    // Keeps what would be lost when the program is ended without a chance to ask
+    // (a signal, the session ending, the display gone): the workspace's unsaved
+    // notes, and bookmarks whose list could not be written. Failures go to the
+    // error output, the only place left to tell.
+    static void KeepUnsavedWork();
+    // Makes now what KeepUnsavedWork uses in static storage, for an end by exit().
+    static void PrepareKeeping();
 
     // The caption of the Report-a-Bug item while the hidden debug mode is open;
     // deliberately not translated.
@@ -54,6 +62,9 @@ public:
 
     // Window events, public so that tests can drive them as the system would.
     void Form_Resize();
+    // The one way the running program ends (File > Exit, the close box, a new
+    // module folder, the no-Bible dialog): bookmarks not yet written are written
+    // and unsaved notes asked about; Cancel is set when the reader stays.
     void Form_Unload(bool &Cancel);
     void Timer1_Timer();
     void closeEvent(QCloseEvent *event) override;
@@ -174,6 +185,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool MayEndProgram();
     void CreateControls();
     QList<MenuItem> MenuDescription();
     MenuItem FileMenu();

@@ -90,9 +90,12 @@ NoBibles::NoBibles()
 
 void NoBibles::ShowModal()
 {
-    DefaultInstance<NoBibles>::get().exec();
-    // Whatever closed it, the program cannot go on without a Bible.
-    desktop().endProgram(0);
+    // Whatever closes it, the program cannot go on without a Bible. While the
+    // program runs, the reader may stay to save notes first: the dialog comes back.
+    for (;;) {
+        DefaultInstance<NoBibles>::get().exec();
+        CoreHooks::EndProgram();
+    }
 }
 
 void NoBibles::Register()
@@ -132,17 +135,16 @@ void NoBibles::Label2_Click()
                [this] { OpenUrl(MiscHelpers::WebSiteAddress(), this); });
 }
 
+// The main window's close ends the program, after asking about unsaved notes;
+// when the reader stays, the dialog stays too.
 void NoBibles::Command1_Click()
 {
-    // The main window, when it exists, is unloaded first.
-    if (gMainForm)
-        IgnoreErrors([] { gMainForm->close(); });
-    desktop().endProgram(0);
+    CoreHooks::EndProgram();
 }
 
 void NoBibles::Form_Unload()
 {
-    desktop().endProgram(0);
+    CoreHooks::EndProgram();
 }
 
 void NoBibles::reject()
@@ -152,6 +154,7 @@ void NoBibles::reject()
 
 void NoBibles::closeEvent(QCloseEvent *event)
 {
-    event->accept();
+    // Returns only when the reader stays.
+    event->ignore();
     Form_Unload();
 }

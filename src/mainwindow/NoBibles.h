@@ -7,7 +7,8 @@ class QPushButton;
 
 // Shown when no installed Bible can be read: the user may locate the module
 // folder, read the help, visit the web site or leave. Every way out of it ends
-// the program.
+// the program, through the main window's close while that is up: unsaved notes
+// are asked about first, and the dialog stays when the reader chooses to stay.
 class NoBibles : public QDialog
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     void Command2_Click();
     void Label2_Click();
     void Command1_Click();
-    // Form_Unload: closing the dialog ends the program.
+    // Form_Unload: closing the dialog ends the program (returns when the reader stays).
     void Form_Unload();
 
     // Escape closes the dialog like every other way out.

@@ -43,9 +43,10 @@ public:
         // Writes the document as RTF to a new file (a bookmark's Add): the first
         // of names(1), names(2), ... that no file has and `taken` does not
         // refuse, made without replacing a file that another writer made
-        // meanwhile. The document is that file's then, as Go to shows it:
-        // unchanged, and Save writes there. The path written; empty after the
-        // workspace said why it could not be written.
+        // meanwhile. Untitled notes are that file's then, as Go to shows it:
+        // unchanged, and Save writes there; a document with a file of its own
+        // keeps it. The path written; empty after the workspace said why it
+        // could not be written.
         std::function<QString(const std::function<QString(int number)> &names,
                               const std::function<bool(const QString &path)> &taken)>
             saveNew = {};
@@ -53,6 +54,11 @@ public:
         // changes, its question (Yes saves, No discards). False when the program
         // is to go on (Cancel, or the save was cancelled or failed).
         std::function<bool()> mayEndProgram = {};
+        // When the program is ended without a chance to ask: unsaved notes are
+        // kept in a file of their own, and the error output names it.
+        std::function<void()> keepUnsaved = {};
+        // Makes now what keepUnsaved uses in static storage (for an end by exit()).
+        std::function<void()> prepareKeeping = {};
     };
 
     // An access without a pane removes the registration.

@@ -3,6 +3,7 @@
 #include "preferences/frmDirlist.h"
 
 #include "core/Bug_.h"
+#include "core/CoreHooks.h"
 #include "core/GlobalVars.h"
 #include "core/MsgSupport.h"
 #include "core/Registry_.h"
@@ -141,18 +142,21 @@ bool frmLocate::AcceptModuleFolder(const QString &folder, const QString &caption
         return false;
     }
     // Saved before the test: a folder without a Bible is kept too.
+    const QString before = gModuleFolder;
     gModuleFolder = folder;
     if (!Registry_::StoreChoices([&] {
             SettingsStore::instance().setValue(QStringLiteral("Module_Path"), QStringLiteral("ModulePath"),
                                                folder);
         }))
         return false;
-    if (HasBibleModule(folder)) {
-        desktop().messageBox(GetMsg(0, 9, AppInfo::title()), MsgBoxStyle::Information, caption);
-        // The running program keeps its old module lists; the next start uses the new folder.
-        desktop().endProgram(0);
-    }
-    return true;
+    if (!HasBibleModule(folder))
+        return true;
+    desktop().messageBox(GetMsg(0, 9, AppInfo::title()), MsgBoxStyle::Information, caption);
+    CoreHooks::EndProgram();
+    // The reader stayed to save notes first: the running program goes on with
+    // the modules it has, and the next start uses the new folder.
+    gModuleFolder = before;
+    return false;
 }
 
 void frmLocate::cmdDefault_Click()

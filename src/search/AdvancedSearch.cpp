@@ -39,6 +39,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +51,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +158,8 @@ void AdvancedSearch::Register()
         AdvancedSearch *window = DefaultInstance<AdvancedSearch>::peek();
         return !window || window->MayEndProgram();
     };
+    access.keepUnsaved = &KeepUnsavedNotes;
+    access.prepareKeeping = &NotesRecovery::Prepare;
     WorkspaceDocument::Register(std::move(access));
 }
 
@@ -183,9 +187,17 @@ bool AdvancedSearch::MayEndProgram()
 {
     if (!TextChanged())
         return true;
+    // The dialog the end came from (Set Folders, the no-Bible dialog) stays open
+    // when the reader stays: it comes back in front of the notes shown for the question.
+    const QPointer<QWidget> from = QApplication::activeModalWidget();
     ComeToFront();
-    if (!m_files->MayReplaceDocument())
+    if (!m_files->MayReplaceDocument()) {
+        if (from) {
+            from->raise();
+            from->activateWindow();
+        }
         return false;
+    }
     // Saved, or given up by the reader's own choice: nothing is left to offer.
     NotesRecovery::Discard();
     return true;

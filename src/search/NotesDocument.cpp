@@ -258,6 +258,9 @@ void NotesDocument::CopySaved(const QString &name, const QByteArray &bytes)
 
 void NotesDocument::SavedAsBookmark(const QString &name, const QByteArray &bytes)
 {
+    // A document with a file of its own keeps it: what is new in it still goes there.
+    if (!m_fileName.isEmpty())
+        return;
     NotesRecovery::Discard();
     m_pane->document()->setModified(false);
     SetTarget(name, true, Naming::FileAndProduct, FileStamp::of(name, bytes));

@@ -68,8 +68,10 @@ public:
     // A copy of the document was written to a file (a bookmark's): unchanged only
     // when that is the document's own file.
     void CopySaved(const QString &name, const QByteArray &bytes);
-    // The document was written to a new bookmark's file: that is its file now,
-    // named as a bookmark's document shown by Go to, and it is unchanged.
+    // The document was written to a new bookmark's file. Untitled notes take
+    // that file: it is their file now, named as a bookmark's document shown by
+    // Go to, and they are unchanged. A document with a file of its own keeps it,
+    // and stays changed until it is saved there.
     void SavedAsBookmark(const QString &name, const QByteArray &bytes);
     // A file was renamed (a bookmark's document): Save follows it when it was
     // the document's file.

@@ -1,6 +1,7 @@
 #include "search/WorkspaceFiles.h"
 #include "search/NotesDocument.h"
 
+#include "core/BookmarkRecords.h"
 #include "core/Bug_.h"
 #include "core/MiscHelpers.h"
 #include "core/MsgSupport.h"
@@ -28,6 +29,7 @@ constexpr int MsgChangedOnDisk = 260;
 constexpr int MsgNotARegularFile = 249;
 // The kinds of what is no regular file, one a line.
 constexpr int MsgFileKinds = 253;
+constexpr int MsgBookmarkDeletedElsewhere = 297;
 
 const QString OpenFilter = QStringLiteral("Rich Text (*.rtf);;Text Files (*.txt);;All files (*)");
 const QString SaveFilter = QStringLiteral("Rich Text (*.rtf)");
@@ -160,6 +162,8 @@ bool WorkspaceFiles::Save()
 {
     bool saved = false;
     TrapErrors(QStringLiteral("AdvancedSearch.mFileSave_Click()"), [this, &saved] {
+        if (m_document.SavesToFile() && BookmarkDeletedElsewhere())
+            m_document.FileDeleted(m_document.FileName());
         if (!m_document.SavesToFile())
             saved = SaveAs();
         else if (!m_document.FileChangedOnDisk())
@@ -168,6 +172,18 @@ bool WorkspaceFiles::Save()
             saved = SaveOverChangedFile();
     });
     return saved;
+}
+
+// A bookmark's document whose bookmark another copy of the program deleted is
+// not made again, as a file that no bookmark names: the notes become untitled,
+// as when the list takes in that deletion, and Save asks for a name.
+bool WorkspaceFiles::BookmarkDeletedElsewhere() const
+{
+    if (!BookmarkRecords::Instance().DeletedElsewhere(m_document.FileName()))
+        return false;
+    desktop().messageBox(GetMsg(0, MsgBookmarkDeletedElsewhere, shownName(m_document.FileName())),
+                         MsgBoxStyle::Information, QString());
+    return true;
 }
 
 bool WorkspaceFiles::SaveAs()

@@ -41,9 +41,9 @@ public:
     // the document's file; false after saying why it could not be written.
     bool SaveCopy(const QString &name);
     // Writes the document as RTF to a new file (a new bookmark's), under the
-    // first name TextFiles::writeNew finds free, and makes it the document's
-    // file, named as Go to names a bookmark's. The path; empty after saying
-    // why it could not be written.
+    // first name TextFiles::writeNew finds free; untitled notes take it as
+    // their file, named as Go to names a bookmark's. The path; empty after
+    // saying why it could not be written.
     QString SaveNew(const std::function<QString(int)> &names,
                     const std::function<bool(const QString &)> &taken);
     // Shows a file's document read as these bytes (File > Open, a bookmark's Go
@@ -60,6 +60,7 @@ private:
     bool OpenFile(const QString &name);
     bool WriteFile(const QString &name);
     bool SaveOverChangedFile();
+    bool BookmarkDeletedElsewhere() const;
     using Written = void (NotesDocument::*)(const QString &name, const QByteArray &bytes);
     bool WriteDocument(const QString &name, Written written);
     QString AskSaveName();

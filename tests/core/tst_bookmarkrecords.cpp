@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -439,24 +441,77 @@ private slots:
         QCOMPARE(titles(reread.Rows()), (QStringList{"Psalm 23", "Mine", "Love, faith"}));
     }
 
-    // A lock left by a copy on another machine that ended during its save, older
-    // than any save takes, is given up: the list is written, and no lock stays.
-    void leftOverLockIsGivenUp()
+    void lockOfAnotherWriter_data()
     {
-        m_fx->writeFile(QStringLiteral("Bookmarks.txt.lock"), "4242\nVerbanox\nstudy-pc\n0123\nboot\n");
-        QFile lock(BookmarkRecords::RecordFile() + QStringLiteral(".lock"));
-        const QDateTime left =
-            QDateTime::currentDateTimeUtc().addMSecs(-BookmarkRecords::LongestSaveMs - 5000);
-        QVERIFY(lock.open(QIODevice::ReadWrite) && lock.setFileTime(left, QFileDevice::FileModificationTime));
-        lock.close();
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<int>("ageMs");
+        QTest::addColumn<bool>("waited"); // the save waited for the other writer to end its save
+        const int old = BookmarkRecords::LongestSaveMs + 5000;
+        QTest::newRow("another machine, older than any save") << "other machine" << old << false;
+        QTest::newRow("this machine, its copy ended") << "ended" << 0 << false;
+        // A live copy in the middle of a slow save (a network folder) is waited
+        // for, however old its lock: the two saves must not miss each other's rows.
+        QTest::newRow("this machine, its copy running, older than any save") << "running" << old << true;
+        QTest::newRow("this machine, its copy running") << "running" << 0 << true;
+    }
+    // A lock that cannot belong to a save still going on (its copy ended, or one
+    // on another machine left it longer ago than any save takes) is given up at
+    // once. A running copy's lock is waited for, with the windows still drawn
+    // under the busy cursor, and what that copy wrote is taken in.
+    void lockOfAnotherWriter()
+    {
+        QFETCH(QString, owner);
+        QFETCH(int, ageMs);
+        QFETCH(bool, waited);
+        const QString lockPath = BookmarkRecords::RecordFile() + QStringLiteral(".lock");
+        // The lock as this machine's QLockFile writes it, then made another process's.
+        QByteArray lock;
+        {
+            QLockFile own(lockPath + QStringLiteral(".own"));
+            QVERIFY(own.tryLock(0));
+            lock = m_fx->readFile(QStringLiteral("Bookmarks.txt.lock.own"));
+        }
+        QList<QByteArray> fields = lock.split('\n');
+        QProcess copy;
+        copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(copy.waitForStarted());
+        if (owner == QLatin1String("ended")) {
+            copy.kill();
+            QVERIFY(copy.waitForFinished());
+        }
+        fields[0] = QByteArray::number(copy.processId() ? copy.processId() : 999999);
+        fields[1] = "sleep";
+        if (owner == QLatin1String("other machine"))
+            fields[2] = "study-pc";
+        m_fx->writeFile(QStringLiteral("Bookmarks.txt.lock"), fields.join('\n'));
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(-ageMs),
+                                 QFileDevice::FileModificationTime));
+        file.close();
         m_fx->writeFile(QStringLiteral("Bookmarks.txt"), GoodA);
         BookmarkRecords ours;
         QVERIFY(ours.Read());
         ours.Append({"Mine", "", "", "", "Mine.rtf"});
+        // The other copy ends its save a moment later, having added a bookmark.
+        bool othersSaveEnded = false;
+        QTimer::singleShot(300, [&] {
+            TextFiles::writeAtomically(BookmarkRecords::RecordFile(), GoodA + GoodB);
+            QFile::remove(lockPath);
+            othersSaveEnded = true;
+        });
         ours.Save();
-        QCOMPARE(m_fx->readFile(QStringLiteral("Bookmarks.txt")),
-                 GoodA + "\"Mine\",\"\",\"\",\"\",\"Mine.rtf\"\r\n");
-        QVERIFY(!lock.exists());
+        copy.kill();
+        copy.waitForFinished();
+        QCOMPARE(othersSaveEnded, waited);
+        QCOMPARE(m_fx->desk().waitCursorShown > 0, waited);
+        if (waited)
+            QCOMPARE(titles(ours.Rows()), (QStringList{"Psalm 23", "Mine", "Love, faith"}));
+        else
+            QCOMPARE(m_fx->readFile(QStringLiteral("Bookmarks.txt")),
+                     GoodA + "\"Mine\",\"\",\"\",\"\",\"Mine.rtf\"\r\n");
+        QVERIFY(!QFileInfo::exists(lockPath));
+        QTest::qWait(400); // the other copy's timer, where the lock was given up, runs out here
     }
 
     // Another writer left the list damaged: what can be read of it is taken in,

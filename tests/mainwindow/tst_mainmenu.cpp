@@ -15,10 +15,12 @@
 #include "core/MsgSupport.h"
 #include "core/ProgressLog.h"
 #include "core/TranslationHelpers.h"
+#include "core/VerbanoxRoutines.h"
 #include "mainwindow/BibleBrowser.h"
 #include "mainwindow/Indemnity.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MenuTargets.h"
+#include "mainwindow/NoBibles.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMessages.h"
@@ -30,8 +32,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "preferences/frmDirlist.h"
 #include "preferences/frmLocate.h"
 #include "search/AdvancedSearch.h"
+#include "search/NotesRecovery.h"
 
 #include <QAction>
 #include <QDialog>
@@ -1070,33 +1074,87 @@ private Q_SLOTS:
         QCOMPARE(QDir(gScratchFolder).entryList(QDir::Files), QStringList());
     }
 
-    void closeAsksAboutUnsavedNotes_data()
+    // Ends the running program the way a row names.
+    void endBy(const QString &how, MainMenu &main, const QString &otherModules)
+    {
+        if (how == QLatin1String("close box")) {
+            QCloseEvent event;
+            main.closeEvent(&event);
+            QCOMPARE(event.isAccepted(), false);
+        } else if (how == QLatin1String("File > Exit")) {
+            main.mFileExit->trigger();
+        } else if (how == QLatin1String("Set Folders > Use Default")) {
+            frmLocate form;
+            form.cmdDefault_Click();
+        } else if (how == QLatin1String("module list gone")) {
+            QVERIFY(QFile::remove(gSysDefsFolder + QStringLiteral("Translations.txt")));
+            VerbanoxRoutines::LoadTranslationsList();
+        } else if (how == QLatin1String("Set Folders > Locate")) {
+            frmDirlist picker;
+            picker.Text1->setText(otherModules);
+            picker.cmdDone_Click();
+        } else {
+            NoBibles dialog;
+            dialog.show();
+            if (how.endsWith(QLatin1String("Exit"))) {
+                dialog.Command1_Click();
+            } else if (how.endsWith(QLatin1String("Escape"))) {
+                dialog.reject();
+            } else {
+                QCloseEvent event;
+                dialog.closeEvent(&event);
+                QCOMPARE(event.isAccepted(), false);
+            }
+            // The reader stayed: the dialog stays too, as the program cannot go on.
+            QVERIFY(dialog.isVisible());
+        }
+    }
+
+    void everyEndAsksOrKeeps_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("ends");
-        for (const char *how : {"close box", "File > Exit"}) {
+        for (const char *how : {"close box", "File > Exit", "Set Folders > Use Default",
+                                "Set Folders > Locate", "no-Bible dialog > Exit", "no-Bible dialog > Escape",
+                                "no-Bible dialog > close", "module list gone"}) {
             QTest::addRow("%s, Yes", how) << how << int(MsgBoxResult::Yes) << true;
             QTest::addRow("%s, No", how) << how << int(MsgBoxResult::No) << true;
             QTest::addRow("%s, Cancel", how) << how << int(MsgBoxResult::Cancel) << false;
         }
         // Ctrl+Q is File > Exit's key.
         QTest::newRow("Ctrl+Q, Cancel") << "Ctrl+Q" << int(MsgBoxResult::Cancel) << false;
+        // Nobody can be asked: the program keeps what would be lost.
+        QTest::newRow("signal") << "signal" << 0 << false;
     }
-    // Quitting with unsaved notes in the workspace asks its question first: Yes
-    // saves and ends, No ends without saving, Cancel keeps the program running
-    // with the notes.
-    void closeAsksAboutUnsavedNotes()
+    // However the running program ends, nothing the reader typed or added is
+    // silently lost. A bookmark whose list could not be written is written
+    // first. Unsaved notes are asked about: Yes saves and ends, No ends without
+    // saving, Cancel keeps the program running with the notes (a new module
+    // folder stays stored for the next start; the no-Bible dialog stays). A
+    // signal cannot ask: the notes are kept in a file of their own.
+    void everyEndAsksOrKeeps()
     {
         QFETCH(QString, how);
         QFETCH(int, answer);
         QFETCH(bool, ends);
         AdvancedSearch::Register();
+        MainMenu::Register();
         MainMenu &main = openMain();
         main.show();
         AdvancedSearch &workspace = AdvancedSearch::Instance();
         workspace.RT->setSelText(QStringLiteral("my notes"));
+        BookmarkRecords::Instance().Append({QStringLiteral("Sermon"), QString(),
+                                            QStringLiteral("01-Jan-2024"), QStringLiteral("GEN 001:001"),
+                                            QStringLiteral("Sermon.rtf")});
         const QString saveTo = m_fx->path(QStringLiteral("notes.rtf"));
+        m_fx->writeFile(QStringLiteral("Elsewhere/Bible/b_kjv.txt"),
+                        m_fx->readFile(QStringLiteral("Modules/Bible/b_kjv.txt")));
+        const QString otherModules = m_fx->path(QStringLiteral("Elsewhere/"));
+        const QString folderBefore = gModuleFolder;
+        // "Verbanox will now close.", or that the module list is missing.
+        if (how.startsWith(QLatin1String("Set Folders")) || how == QLatin1String("module list gone"))
+            desk().messageBoxAnswers.push_back(MsgBoxResult::OK);
         desk().messageBoxAnswers.push_back(answer);
         desk().fileAnswers.push_back(saveTo);
 
@@ -1106,19 +1164,27 @@ private Q_SLOTS:
             QCOMPARE(main.mFileExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         bool ended = false;
         try {
-            if (how == QLatin1String("close box")) {
-                QCloseEvent event;
-                main.closeEvent(&event);
-                QCOMPARE(event.isAccepted(), false);
-            } else {
+            if (how == QLatin1String("signal"))
+                MainMenu::KeepUnsavedWork();
+            else if (how == QLatin1String("Ctrl+Q"))
                 main.mFileExit->trigger();
-            }
+            else
+                endBy(how, main, otherModules);
         } catch (const ProgramEnded &) {
             ended = true;
         }
 
         QCOMPARE(ended, ends);
-        QCOMPARE(boxTexts(), QStringList{GetMsg(0, 51)});
+        QVERIFY(TextFiles::readAll(BookmarkRecords::RecordFile()).contains("\"Sermon\""));
+        QVERIFY(!BookmarkRecords::Instance().Unwritten());
+        if (how == QLatin1String("signal")) {
+            QVERIFY(desk().messageBoxes().isEmpty());
+            const QStringList kept = NotesRecovery::Waiting();
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(TextFiles::readAll(kept.first()).contains("my notes"));
+            return;
+        }
+        QCOMPARE(boxTexts().last(), GetMsg(0, 51));
         QCOMPARE(QFileInfo::exists(saveTo), answer == MsgBoxResult::Yes);
         if (answer == MsgBoxResult::Yes)
             QVERIFY(TextFiles::readAll(saveTo).contains("my notes"));
@@ -1127,6 +1193,44 @@ private Q_SLOTS:
         QVERIFY(main.isVisible());
         QVERIFY(workspace.TextChanged());
         QCOMPARE(workspace.RT->Text(), QStringLiteral("my notes"));
+        QCOMPARE(gModuleFolder, folderBefore);
+        QCOMPARE(gBibles.Count(), 1);
+        if (how == QLatin1String("Set Folders > Locate"))
+            QCOMPARE(SettingsStore::instance().value(QStringLiteral("Module_Path"),
+                                                     QStringLiteral("ModulePath"), QString()),
+                     otherModules);
+    }
+
+    // A bookmark list that still cannot be written at the end is said, and the
+    // reader decides: No keeps the program running, with the bookmark.
+    void endWithABookmarkListThatCannotBeWritten_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("quit without it") << int(MsgBoxResult::Yes);
+        QTest::newRow("stay") << int(MsgBoxResult::No);
+    }
+    void endWithABookmarkListThatCannotBeWritten()
+    {
+        QFETCH(int, answer);
+        MainMenu::Register();
+        MainMenu &main = openMain();
+        BookmarkRecords::Instance().Append(
+            {QStringLiteral("Sermon"), {}, {}, {}, QStringLiteral("Sermon.rtf")});
+        // A folder where the list should be: it cannot be replaced by a file.
+        QVERIFY(QDir().mkpath(BookmarkRecords::RecordFile()));
+        desk().messageBoxAnswers.push_back(answer);
+        bool ended = false;
+        try {
+            main.mFileExit->trigger();
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        QCOMPARE(ended, answer == MsgBoxResult::Yes);
+        QCOMPARE(desk().messageBoxes().size(), 1);
+        const QString told = desk().lastMessage();
+        QVERIFY2(told.startsWith(GetMsg(0, 293, BookmarkRecords::RecordFile())), qPrintable(told));
+        QVERIFY2(told.endsWith(GetMsg(0, 298)), qPrintable(told));
+        QCOMPARE(BookmarkRecords::Instance().Unwritten(), true);
     }
 
     void closeKeepsScratchFilesWhenAsked()

@@ -157,11 +157,9 @@ private Q_SLOTS:
         QVERIFY(desk().messageBoxes().isEmpty());
     }
 
+    // At start, before the main window, nothing can be unsaved: Exit ends at once.
     void exitEndsTheProgram()
     {
-        QWidget mainWindow;
-        mainWindow.show();
-        gMainForm = &mainWindow;
         NoBibles dialog;
         try {
             dialog.Command1_Click();
@@ -169,7 +167,7 @@ private Q_SLOTS:
         } catch (const ProgramEnded &ended) {
             QCOMPARE(ended.exitCode, 0);
         }
-        QVERIFY(!mainWindow.isVisible());
+        QVERIFY(desk().messageBoxes().isEmpty());
     }
 
     void everyWayOfClosingEndsTheProgram()

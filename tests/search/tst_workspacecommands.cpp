@@ -881,28 +881,42 @@ private slots:
         QTRY_VERIFY(alive.isNull());
     }
 
-    // Add stores the document as the new bookmark's, and the workspace then
-    // shows that bookmark as Go to would: nothing is left unsaved (Go to right
-    // after asks nothing), and Save writes to the new bookmark. The file the
-    // notes were opened from stays as it was.
-    void addMakesTheDocumentTheBookmarks()
+    void addMakesUntitledNotesTheBookmarks_data()
     {
-        m_fx->writeFile(QStringLiteral("notes.rtf"), "{\\rtf1 My notes}");
+        QTest::addColumn<bool>("ownFile"); // the notes were opened from a file
+        QTest::newRow("untitled notes") << false;
+        QTest::newRow("notes opened from a file") << true;
+    }
+    // Add stores the document as the new bookmark's. Untitled notes then are that
+    // bookmark's, as Go to shows it: nothing is left unsaved (Go to right after
+    // asks nothing), and Save writes to the bookmark. Notes with a file of their
+    // own keep it: they stay changed, and Save writes to that file.
+    void addMakesUntitledNotesTheBookmarks()
+    {
+        QFETCH(bool, ownFile);
+        const QByteArray before = "{\\rtf1 My notes}";
+        m_fx->writeFile(QStringLiteral("notes.rtf"), before);
+        const QString notes = m_fx->path(QStringLiteral("notes.rtf"));
         setUpBookmarkList(QStringLiteral("Sermon"));
         AdvancedSearch &window = open();
-        desk().fileAnswers.push_back(m_fx->path(QStringLiteral("notes.rtf")));
-        window.Menus().run(QStringLiteral("mFileOpen"));
+        if (ownFile) {
+            desk().fileAnswers.push_back(notes);
+            window.Menus().run(QStringLiteral("mFileOpen"));
+        }
         append(window, QStringLiteral(" and more"));
         frmBookmarkList::Instance().show();
         frmBookmarkList::Instance().cmdAdd->click();
         const QString sermon = m_fx->path(QStringLiteral("Bookmarks/Sermon.rtf"));
         QVERIFY(TextFiles::readAll(sermon).contains("and more"));
-        QVERIFY(!window.TextChanged());
-        QCOMPARE(window.windowTitle(), sermon + QStringLiteral(" - ") + MiscHelpers::ProductTitle());
+        QCOMPARE(window.TextChanged(), ownFile);
+        QCOMPARE(window.windowTitle(),
+                 (ownFile ? notes : sermon) + QStringLiteral(" - ") + MiscHelpers::ProductTitle());
         append(window, QStringLiteral(", kept"));
+        const qsizetype asked = desk().shown.size();
         window.mFileSave_Click();
-        QVERIFY(TextFiles::readAll(sermon).contains("and more, kept"));
-        QCOMPARE(m_fx->readFile(QStringLiteral("notes.rtf")), QByteArray("{\\rtf1 My notes}"));
+        QCOMPARE(desk().shown.size(), asked);
+        QCOMPARE(TextFiles::readAll(sermon).contains("and more, kept"), !ownFile);
+        QCOMPARE(TextFiles::readAll(notes).contains("and more, kept"), ownFile);
     }
 
     // The bookmark shown is renamed in the bookmark list (its title edited): the
@@ -986,6 +1000,44 @@ private slots:
             return;
         QVERIFY(m_fx->readFile(saveTo).contains(typed ? "shepherd, my notes" : "shepherd"));
         QCOMPARE(window.windowTitle(), m_fx->path(saveTo));
+    }
+
+    void bookmarkDeletedElsewhereIsNotMadeAgain_data()
+    {
+        QTest::addColumn<bool>("update"); // the bookmark list's Update, not File > Save
+        QTest::newRow("File > Save") << false;
+        QTest::newRow("Update in the list") << true;
+    }
+    // Another copy deleted the bookmark shown, and the list has not taken that in
+    // yet: neither Save nor Update writes its document again, as a file that no
+    // bookmark names. The reader is told; Save asks for a name, Update takes the
+    // deletion into the list.
+    void bookmarkDeletedElsewhereIsNotMadeAgain()
+    {
+        QFETCH(bool, update);
+        setUpBookmarkList(QStringLiteral("Psalm 23"));
+        AdvancedSearch &window = open();
+        const QString psalm = m_fx->path(QStringLiteral("Bookmarks/psalm.rtf"));
+        firstBookmarkSelected().cmdGoto->click();
+        BookmarkRecords other;
+        QVERIFY(other.Read());
+        other.Remove(0);
+        other.Save();
+        QVERIFY(QFile::remove(psalm));
+        append(window, QStringLiteral(", my notes"));
+        desk().fileAnswers.push_back(m_fx->path(QStringLiteral("kept.rtf")));
+        if (update)
+            firstBookmarkSelected().cmdUpdate->click();
+        else
+            window.mFileSave_Click();
+
+        QVERIFY(!QFileInfo::exists(psalm));
+        QCOMPARE(desk().messageBoxes().last().text, GetMsg(0, 297, QDir::toNativeSeparators(psalm)));
+        QCOMPARE(window.windowTitle(), update ? GetMsg(1, 17, MiscHelpers::ProductTitle())
+                                              : m_fx->path(QStringLiteral("kept.rtf")));
+        QCOMPARE(BookmarkRecords::Instance().Count(), update ? 0 : 1);
+        if (!update)
+            QVERIFY(m_fx->readFile(QStringLiteral("kept.rtf")).contains("shepherd, my notes"));
     }
 
     // Integrity Check > All empties the document: the notes' file is no longer
