@@ -25,6 +25,7 @@ constexpr int MsgFileExists = 45;
 constexpr int MsgFileUnreadable = 48;
 constexpr int MsgAskToSave = 51;
 constexpr int MsgSaveFailed = 52;
+constexpr int MsgNewFileNotMade = 54;
 constexpr int MsgChangedOnDisk = 260;
 constexpr int MsgNotARegularFile = 249;
 // The kinds of what is no regular file, one a line.
@@ -255,7 +256,7 @@ QString WorkspaceFiles::SaveNew(const std::function<QString(int)> &names,
     try {
         path = TextFiles::writeNew(names, bytes, taken);
     } catch (const RuntimeError &e) {
-        Bug_::ReportFileFault(MsgSaveFailed, names(1), e.description());
+        Bug_::ReportFileFault(MsgNewFileNotMade, names(1), e.description());
         return QString();
     }
     m_document.SavedAsBookmark(path, bytes);

@@ -1,4 +1,5 @@
 #include "common/TestFixture.h"
+#include "common/UnwritableFolder.h"
 #include "core/GlobalVars.h"
 #include "core/MsgSupport.h"
 #include "platform/CodePage.h"
@@ -310,6 +311,34 @@ private slots:
         chooseFiles({name});
         answer({Yes});
         QCOMPARE(m_files->AskToSave(), WorkspaceFiles::Cancelled);
+    }
+
+    // A new bookmark's document that cannot be written is told as a file that
+    // was never made, with the system's reason; the notes stay unsaved.
+    void failedNewDocument_data() { UnwritableFolder::addRows(); }
+    void failedNewDocument()
+    {
+        QFETCH(int, kind);
+        const QString folder = m_fx->path(QStringLiteral("notes/Bookmarks"));
+        const QString name = folder + QStringLiteral("/Sermon.rtf");
+        type(QStringLiteral("Sermon notes"));
+        QString saved;
+        {
+            const UnwritableFolder unwritable(folder, UnwritableFolder::Kind(kind), 16);
+            if (!unwritable.active())
+                QSKIP("This system cannot make a folder read-only");
+            saved = m_files->SaveNew([&](int n) { return n == 1 ? name : name + QString::number(n); },
+                                     [](const QString &) { return false; });
+            QVERIFY2(unwritable.endsWithTheReason(desk().lastMessage()), qPrintable(desk().lastMessage()));
+        }
+        QVERIFY(saved.isEmpty());
+        QVERIFY(QDir(folder).isEmpty());
+        QCOMPARE(desk().messageBoxes().size(), 1);
+        QVERIFY2(
+            desk().lastMessage().startsWith(msg(54, QDir::toNativeSeparators(name)) + QStringLiteral("\r\n")),
+            qPrintable(desk().lastMessage()));
+        QVERIFY(m_rt->document()->isModified());
+        QVERIFY(m_document->FileName().isEmpty());
     }
 
     void askToSave_data()
