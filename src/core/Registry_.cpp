@@ -19,8 +19,10 @@
 #include <utility>
 
 namespace {
-// Catalog texts: the settings cannot be saved; a dialog's choices were not saved.
+// Catalog texts: the settings cannot be saved, while the program runs or as it
+// ends; a dialog's choices were not saved.
 constexpr int SettingsNotSavedMsg = 271;
+constexpr int SettingsLostAtEndMsg = 55;
 constexpr int ChoicesNotSavedMsg = 272;
 constexpr int DamagedSettingsMsg = 274;
 
@@ -28,6 +30,7 @@ struct SaveNotice
 {
     bool given = false;
     int dialogsStoring = 0;
+    bool programEnding = false;
 };
 
 SaveNotice &saveNotice()
@@ -43,7 +46,7 @@ void tellSaveFailure(const QString &folder, const QString &reason)
     if (notice.given || notice.dialogsStoring > 0)
         return;
     notice.given = true;
-    Bug_::ReportFileFault(SettingsNotSavedMsg, folder, reason);
+    Bug_::ReportFileFault(notice.programEnding ? SettingsLostAtEndMsg : SettingsNotSavedMsg, folder, reason);
 }
 
 using UnreadLines = QList<SettingsStore::UnreadLine>;
@@ -107,6 +110,11 @@ void TellDamagedSettings()
         return;
     toldAtStart() = {settings.filePath(), copy, lines};
     showDamage(toldAtStart());
+}
+
+void ProgramEnding()
+{
+    saveNotice().programEnding = true;
 }
 
 bool StoreChoices(const std::function<void()> &store)

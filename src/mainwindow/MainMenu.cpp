@@ -417,6 +417,7 @@ void MainMenu::Form_Unload(bool &Cancel)
         Cancel = true;
         return;
     }
+    Registry_::ProgramEnding();
     IgnoreErrors([] {
         if (!gDeleteTempFilesOnExit)
             return;

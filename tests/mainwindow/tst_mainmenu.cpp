@@ -14,6 +14,7 @@
 #include "core/MiscHelpers.h"
 #include "core/MsgSupport.h"
 #include "core/ProgressLog.h"
+#include "core/Registry_.h"
 #include "core/TranslationHelpers.h"
 #include "core/VerbanoxRoutines.h"
 #include "mainwindow/BibleBrowser.h"
@@ -1248,6 +1249,35 @@ private Q_SLOTS:
         bool cancel = true;
         main.Form_Unload(cancel);
         QVERIFY(SettingsStore::instance().keys(QStringLiteral("Settings")).isEmpty());
+    }
+
+    void settingsThatCannotBeSavedAtClose_data()
+    {
+        QTest::addColumn<bool>("duringTheRun"); // a change failed before the close
+        QTest::addColumn<int>("message");
+        QTest::newRow("first at the close") << false << 55;
+        QTest::newRow("told during the run") << true << 271;
+    }
+    // Settings that cannot be written at the close are told as lost then; a
+    // reader told during the run, that they last until the close, is not told again.
+    void settingsThatCannotBeSavedAtClose()
+    {
+        QFETCH(bool, duringTheRun);
+        QFETCH(int, message);
+        MainMenu &main = openMain();
+        const QString file = SettingsStore::instance().filePath();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file)); // a folder where the file should be
+        if (duringTheRun)
+            Registry_::SaveString(QStringLiteral("Changed"), QStringLiteral("now"),
+                                  QStringLiteral("Settings"));
+        gDefaultFont = QStringLiteral("Changed at the close");
+        QCloseEvent event;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, main.closeEvent(&event));
+        QVERIFY(QDir().rmdir(file));
+        QCOMPARE(boxTexts().size(), 1);
+        QVERIFY2(boxTexts().first().startsWith(GetMsg(0, message, SettingsStore::instance().folder())),
+                 qPrintable(boxTexts().first()));
     }
 
     // --- Debug mode and clock --------------------------------------------------------
