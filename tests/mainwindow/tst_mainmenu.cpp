@@ -4,6 +4,7 @@
 #include "controls/NewRichText.h"
 #include "controls/TabList_.h"
 #include "core/BibleBookNames.h"
+#include "core/BinaryStream_.h"
 #include "core/BookmarkRecords.h"
 #include "core/CoreHooks.h"
 #include "core/DateFormatText.h"
@@ -1305,11 +1306,20 @@ private Q_SLOTS:
         QVERIFY(gDebugMode);
         QVERIFY(main.mBugReport->isChecked());
         QVERIFY(desk().openedUrls.isEmpty());
+        // The caption counts the data files held open, not the process's other
+        // files (here an output file).
+        QFile output(m_fx->path(QStringLiteral("output.log")));
+        QVERIFY(output.open(QIODevice::WriteOnly));
         main.Timer1_Timer();
-        QVERIFY2(QRegularExpression(QStringLiteral("^Verbanox - FreeFile\\(\\)=[1-9][0-9]*$"))
-                     .match(main.windowTitle())
-                     .hasMatch(),
-                 qPrintable(main.windowTitle()));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Verbanox - FreeFile()=1"));
+        {
+            BinaryStream_ module;
+            module.OpenStream(gBibleFolder + QStringLiteral("b_kjv.txt"));
+            main.Timer1_Timer();
+            QCOMPARE(main.windowTitle(), QStringLiteral("Verbanox - FreeFile()=2"));
+        }
+        main.Timer1_Timer();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Verbanox - FreeFile()=1"));
 
         // Without the keys the item stays while the mode is on.
         openHelp();
