@@ -70,6 +70,8 @@ void FlatButton_::setAlignment(qint32 algnNew)
 
 void FlatButton_::Refresh()
 {
+    // A glyph font changed in place is seen here.
+    FollowCaptionFit();
     repaint();
 }
 
@@ -172,8 +174,6 @@ void FlatButton_::changeEvent(QEvent *event)
 void FlatButton_::paintEvent(QPaintEvent *)
 {
     IgnoreErrors([this] {
-        // A glyph font changed in place is seen here first.
-        FollowCaptionFit();
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         const Layout run = layout();

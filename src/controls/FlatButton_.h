@@ -38,13 +38,14 @@ public:
     QString Glyph() const { return m_glyph; }
     void setGlyph(const QString &sNew);
     // A default font is made on the first read when none was set; later reads give
-    // the same object, so a caller may change it in place.
+    // the same object, so a caller may change it in place, then set the glyph or
+    // call Refresh for the tool tip to follow.
     std::shared_ptr<QFont> GlyphFont();
     void setGlyphFont(std::shared_ptr<QFont> fontNew);
     // 0 left, 1 right, 2 centred (glyph and caption as one run).
     qint32 Alignment() const { return m_alignment; }
     void setAlignment(qint32 algnNew);
-    // Repaints at once.
+    // Repaints at once, the tool tip following the glyph font as it is now.
     void Refresh();
 
     QTimer *Timer1 = nullptr;

@@ -37,7 +37,24 @@ void appendBytes(ByteBuffer_ &line, const quint8 *bytes, qint32 count)
     if (count > 0)
         std::memcpy(line.AppendToBuffer_VarPtr(count), bytes, size_t(count));
 }
+
+// Streams are opened and closed on the one GUI thread.
+int &openStreams()
+{
+    static int count = 0;
+    return count;
+}
 } // namespace
+
+BinaryStream_::~BinaryStream_()
+{
+    CloseStream();
+}
+
+int BinaryStream_::OpenCount()
+{
+    return openStreams();
+}
 
 ByteBuffer_ &BinaryStream_::SharedLineBuffer()
 {
@@ -62,6 +79,7 @@ void BinaryStream_::OpenStream(const QString &fileName)
     if (fileName.isEmpty() || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         raiseError(RtErr::BadFileNameOrNumber, StreamSource,
                    QStringLiteral("Error opening file: ") + fileName);
+    ++openStreams();
 #ifdef Q_OS_UNIX
     // Books are read from front to back: let the system read ahead.
     ::posix_fadvise(m_file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -79,6 +97,7 @@ void BinaryStream_::CloseStream()
     if (!m_file.isOpen())
         return;
     m_file.close();
+    --openStreams();
     m_block = ByteBuffer_();
 }
 

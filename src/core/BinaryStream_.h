@@ -18,7 +18,7 @@ public:
     static constexpr qint32 BlockSize = 4096;
 
     BinaryStream_() = default;
-    ~BinaryStream_() = default;
+    ~BinaryStream_();
     BinaryStream_(const BinaryStream_ &) = delete;
     BinaryStream_ &operator=(const BinaryStream_ &) = delete;
 
@@ -37,6 +37,9 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
 
     static ByteBuffer_ &SharedLineBuffer();
+    // How many streams hold their file open now: the debug mode shows it to find
+    // module files left open.
+    static int OpenCount();
 
 private:
     void requireOpen(const char *member) const;

@@ -165,6 +165,14 @@ void loadCatalogFiles(QString &currentPath)
         loadIfPresent(category, currentPath, false, 111, 112);
     }
 }
+
+// The words a listing puts around a number, one a line: a listed line's number
+// ("line %:"), then the count of the items past the last one listed ("(% more)").
+QStringList listingWords(qsizetype number)
+{
+    constexpr int ListingWordsMsg = 53;
+    return GetMsg(MsgSupport::MC_Standard, ListingWordsMsg, QString::number(number)).split(CRLF);
+}
 } // namespace
 
 namespace MsgSupport {
@@ -263,8 +271,13 @@ QString GetMsgListing(qint32 id, const QString &substitution, const QStringList 
     constexpr int MaxListed = 12;
     QStringList listed = items.mid(0, MaxListed);
     if (items.size() > MaxListed)
-        listed.append(QStringLiteral("(%1 more)").arg(items.size() - MaxListed));
+        listed.append(listingWords(items.size() - MaxListed).value(1));
     return GetMsg(MC_Standard, id, substitution) + CRLF + CRLF + listed.join(CRLF);
+}
+
+QString ListedLine(int number, const QString &text)
+{
+    return listingWords(number).value(0) + QLatin1Char(' ') + text;
 }
 
 QString FavVersesFile(const QString &language)

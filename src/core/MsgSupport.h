@@ -16,6 +16,9 @@ QString GetMsg(qint32 category, qint32 id, const QString &substitution = QString
 // A standard message followed, after a blank line, by the items it speaks of, one
 // a line; past the first twelve only their number is given.
 QString GetMsgListing(qint32 id, const QString &substitution, const QStringList &items);
+// A listed line of a file, its number before it ("line 26: text"), in the
+// interface language.
+QString ListedLine(int number, const QString &text);
 // The name of a language's file of favourite verses, which lies beside its catalogs.
 QString FavVersesFile(const QString &language);
 } // namespace MsgSupport

@@ -19,8 +19,10 @@
 #include <utility>
 
 namespace {
-// Catalog texts: the settings cannot be saved; a dialog's choices were not saved.
+// Catalog texts: the settings cannot be saved, while the program runs or as it
+// ends; a dialog's choices were not saved.
 constexpr int SettingsNotSavedMsg = 271;
+constexpr int SettingsLostAtEndMsg = 55;
 constexpr int ChoicesNotSavedMsg = 272;
 constexpr int DamagedSettingsMsg = 274;
 
@@ -28,6 +30,7 @@ struct SaveNotice
 {
     bool given = false;
     int dialogsStoring = 0;
+    bool programEnding = false;
 };
 
 SaveNotice &saveNotice()
@@ -43,32 +46,46 @@ void tellSaveFailure(const QString &folder, const QString &reason)
     if (notice.given || notice.dialogsStoring > 0)
         return;
     notice.given = true;
-    Bug_::ReportFileFault(SettingsNotSavedMsg, folder, reason);
+    Bug_::ReportFileFault(notice.programEnding ? SettingsLostAtEndMsg : SettingsNotSavedMsg, folder, reason);
 }
 
-// Damaged lines the reader was told of at start, with the copy named then.
-QStringList &toldAtStart()
+using UnreadLines = QList<SettingsStore::UnreadLine>;
+
+// Damaged lines the reader was told of at start, with the file and the copy named then.
+struct DamageTold
 {
-    static QStringList told;
-    Seams::OnReset(&told, [] { told.clear(); });
+    QString file;
+    QString keptCopy;
+    UnreadLines lines;
+    bool operator==(const DamageTold &) const = default;
+};
+
+DamageTold &toldAtStart()
+{
+    static DamageTold told;
+    Seams::OnReset(&told, [] { told = {}; });
     return told;
 }
 
-void showDamage(const QString &file, const QString &keptCopy, const QStringList &lines)
+// The lines are listed each after its number, in the interface language.
+void showDamage(const DamageTold &damage)
 {
-    desktop().messageBox(MsgSupport::GetMsgListing(DamagedSettingsMsg, file, lines) +
-                             QStringLiteral("\r\n\r\n") + keptCopy,
+    QStringList lines;
+    for (const SettingsStore::UnreadLine &line : damage.lines)
+        lines.append(MsgSupport::ListedLine(line.number, line.text));
+    desktop().messageBox(MsgSupport::GetMsgListing(DamagedSettingsMsg, damage.file, lines) +
+                             QStringLiteral("\r\n\r\n") + damage.keptCopy,
                          MsgBoxStyle::Exclamation, QString());
 }
 
 // The copy is made before the first write. Told of at start, it is not told
 // again, unless it went to another copy than the one named then.
-void tellDamage(const QString &file, const QString &keptCopy, const QStringList &lines)
+void tellDamage(const QString &file, const QString &keptCopy, const UnreadLines &lines)
 {
-    const QStringList kept = QStringList{file, keptCopy} + lines;
-    if (std::exchange(toldAtStart(), QStringList()) == kept)
+    const DamageTold damage{file, keptCopy, lines};
+    if (std::exchange(toldAtStart(), DamageTold()) == damage)
         return;
-    showDamage(file, keptCopy, lines);
+    showDamage(damage);
 }
 } // namespace
 
@@ -88,11 +105,16 @@ void TellDamagedSettings()
 {
     const SettingsStore &settings = SettingsStore::instance();
     QString copy;
-    const QStringList lines = settings.unreadLines(&copy);
+    const UnreadLines lines = settings.unreadLines(&copy);
     if (lines.isEmpty())
         return;
-    toldAtStart() = QStringList{settings.filePath(), copy} + lines;
-    showDamage(settings.filePath(), copy, lines);
+    toldAtStart() = {settings.filePath(), copy, lines};
+    showDamage(toldAtStart());
+}
+
+void ProgramEnding()
+{
+    saveNotice().programEnding = true;
 }
 
 bool StoreChoices(const std::function<void()> &store)

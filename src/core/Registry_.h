@@ -39,6 +39,10 @@ bool ParseBoolean(const QString &text);
 
 void DeleteSection(const QString &section);
 
+// The program is ending: settings that cannot be written from now on are told
+// as lost, since nothing lasts until it closes any more.
+void ProgramEnding();
+
 // Runs a dialog's storing of the reader's choices. When they could not be
 // written, the dialog says so itself (they hold until the program closes; the
 // folder and the reason), in place of the run's notice; false then.

@@ -1,6 +1,7 @@
 #include "mainwindow/MainMenu.h"
 
 #include "controls/WinApi_.h"
+#include "core/BinaryStream_.h"
 #include "core/BookmarkRecords.h"
 #include "core/Bug_.h"
 #include "core/CoreHooks.h"
@@ -79,18 +80,12 @@ public:
 };
 
 // The runtime's FreeFile: the lowest file number no open file uses. Our files are
-// not numbered; the count of files the process holds open serves the same
-// purpose of showing leaked files (1 when none is open).
+// not numbered; the count of the module streams held open serves the same
+// purpose of showing files left open (1 when none is). The program's other
+// files (the lock, caches, fonts, its output) are not its data files.
 int freeFileNumber()
 {
-    int open = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        const QFileInfo target(fd.symLinkTarget());
-        if (target.isFile() && !target.absoluteFilePath().startsWith(QLatin1String("/dev/")))
-            ++open;
-    }
-    return open + 1;
+    return BinaryStream_::OpenCount() + 1;
 }
 } // namespace
 
@@ -417,6 +412,7 @@ void MainMenu::Form_Unload(bool &Cancel)
         Cancel = true;
         return;
     }
+    Registry_::ProgramEnding();
     IgnoreErrors([] {
         if (!gDeleteTempFilesOnExit)
             return;

@@ -36,14 +36,14 @@ QString storeSource()
 }
 
 // A damaged line as the reader is shown it: control characters as \xNN, and cut short.
-QString shownLine(int number, QStringView line)
+SettingsStore::UnreadLine shownLine(int number, QStringView line)
 {
     constexpr qsizetype MaxShown = 100;
-    QString out = QStringLiteral("line %1: ").arg(number);
+    QString out;
     for (const QChar c : line.left(MaxShown))
         out += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
                                   : QString(c);
-    return line.size() > MaxShown ? out + QStringLiteral("...") : out;
+    return {number, line.size() > MaxShown ? out + QStringLiteral("...") : out};
 }
 
 // Backslash escapes keep line breaks and the characters that would change the
@@ -301,7 +301,7 @@ QString SettingsStore::CaseKey(const QString &name)
     return key;
 }
 
-QStringList SettingsStore::unreadLines(QString *copy) const
+QList<SettingsStore::UnreadLine> SettingsStore::unreadLines(QString *copy) const
 {
     refresh();
     if (!m_unreadLines.isEmpty())
@@ -315,7 +315,7 @@ void SettingsStore::keepDamagedOriginal() const
     if (m_unreadLines.isEmpty())
         return;
     const QString copy = TextFiles::keepCopy(m_filePath, m_loadedData);
-    const QStringList lines = std::exchange(m_unreadLines, QStringList());
+    const QList<UnreadLine> lines = std::exchange(m_unreadLines, QList<UnreadLine>());
     if (const DamageHandler &handler = damageHandler().get())
         handler(m_filePath, copy, lines);
 }

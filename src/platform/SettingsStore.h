@@ -44,17 +44,25 @@ public:
     bool hasUnsavedChanges() const { return m_unsaved; }
     QString saveError() const { return m_saveError; }
     QString folder() const;
+    // A line of the file that could not be used: its number, and its text as the
+    // reader is shown it (control characters escaped, a long line cut short).
+    struct UnreadLine
+    {
+        int number = 0;
+        QString text;
+        bool operator==(const UnreadLine &) const = default;
+    };
     // The lines of the file as read that could not be used and are not kept
     // yet: before the file is written again it is kept, as read, in the copy
     // that `copy` then names (left as it is when there are none).
-    QStringList unreadLines(QString *copy) const;
+    QList<UnreadLine> unreadLines(QString *copy) const;
 
     // Told of every failed write with the store's folder and the reason.
     using SaveFailureHandler = std::function<void(const QString &folder, const QString &reason)>;
     static void setSaveFailureHandler(SaveFailureHandler handler);
     // Told once a damaged file was kept as `keptCopy`, with its unread lines.
     using DamageHandler =
-        std::function<void(const QString &file, const QString &keptCopy, const QStringList &lines)>;
+        std::function<void(const QString &file, const QString &keptCopy, const QList<UnreadLine> &lines)>;
     static void setDamageHandler(DamageHandler handler);
 
     // The file path that instance() uses, from the environment.
@@ -102,6 +110,6 @@ private:
     mutable QDateTime m_readAt;
     mutable bool m_unsaved = false;
     // The lines of the file as read that could not be used, to be kept and told.
-    mutable QStringList m_unreadLines;
+    mutable QList<UnreadLine> m_unreadLines;
     mutable QString m_saveError;
 };

@@ -22,9 +22,10 @@
 
 namespace {
 constexpr int MsgFileExists = 45;
-constexpr int MsgFileUnreadable = 48;
+constexpr int MsgFileDamaged = 48;
 constexpr int MsgAskToSave = 51;
 constexpr int MsgSaveFailed = 52;
+constexpr int MsgNewFileNotMade = 54;
 constexpr int MsgChangedOnDisk = 260;
 constexpr int MsgNotARegularFile = 249;
 // The kinds of what is no regular file, one a line.
@@ -80,6 +81,19 @@ QByteArray readRegularFile(const QString &name, mode_t &mode)
         raiseFileUnreadable(source, name, file.errorString());
     return bytes;
 }
+
+// Why a name cannot be opened whose stat() failed with `error`, in the
+// system's words; empty when nothing is there. A link that leads nowhere is
+// there: its target is named with the reason.
+QString lookUpFailure(const QString &name, int error)
+{
+    struct stat link = {};
+    if (error != ENOENT)
+        return qt_error_string(error);
+    if (::lstat(QFile::encodeName(name).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return QString();
+    return shownName(QFileInfo(name).symLinkTarget()) + QStringLiteral(": ") + qt_error_string(error);
+}
 } // namespace
 
 WorkspaceFiles::WorkspaceFiles(NotesDocument &document)
@@ -127,8 +141,12 @@ bool WorkspaceFiles::OpenFile(const QString &name)
     // What the name stands for, a link followed.
     struct stat status = {};
     if (::stat(QFile::encodeName(name).constData(), &status) != 0) {
-        desktop().messageBox(GetMsg(0, Bug_::FileNotFoundMsg, shownName(name)), MsgBoxStyle::Exclamation,
-                             QString());
+        const QString reason = lookUpFailure(name, errno);
+        if (reason.isEmpty())
+            desktop().messageBox(GetMsg(0, Bug_::FileNotFoundMsg, shownName(name)), MsgBoxStyle::Exclamation,
+                                 QString());
+        else
+            Bug_::ReportFileFault(Bug_::FileUnreadableMsg, name, reason);
         return false;
     }
     mode_t mode = status.st_mode;
@@ -138,7 +156,7 @@ bool WorkspaceFiles::OpenFile(const QString &name)
             bytes = readRegularFile(name, mode);
         } catch (const RuntimeError &e) {
             // Nothing was read: the document on screen stays as it was.
-            Bug_::ReportFileFault(MsgFileUnreadable, name, e.description());
+            Bug_::ReportFileFault(Bug_::FileUnreadableMsg, name, e.fileReason());
             return false;
         }
     }
@@ -155,7 +173,7 @@ bool WorkspaceFiles::OpenFile(const QString &name)
 void WorkspaceFiles::ShowRead(const QString &path, const QByteArray &bytes)
 {
     if (!m_document.ShowFile(path, bytes))
-        Bug_::ReportFileFault(MsgFileUnreadable, path, QString());
+        Bug_::ReportFileFault(MsgFileDamaged, path, QString());
 }
 
 bool WorkspaceFiles::Save()
@@ -255,7 +273,7 @@ QString WorkspaceFiles::SaveNew(const std::function<QString(int)> &names,
     try {
         path = TextFiles::writeNew(names, bytes, taken);
     } catch (const RuntimeError &e) {
-        Bug_::ReportFileFault(MsgSaveFailed, names(1), e.description());
+        Bug_::ReportFileFault(MsgNewFileNotMade, names(1), e.description());
         return QString();
     }
     m_document.SavedAsBookmark(path, bytes);

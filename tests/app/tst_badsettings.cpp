@@ -212,18 +212,32 @@ private Q_SLOTS:
     void damagedLinesAreToldAtStart_data()
     {
         QTest::addColumn<bool>("earlierCopy"); // a copy of other bytes is kept already
-        QTest::newRow("first copy") << false;
-        QTest::newRow("a copy kept before") << true;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");     // of damaged lines
+        QTest::addColumn<QString>("first"); // the first one told, %1 its number
+        QTest::addColumn<QString>("more");  // what stands for those past the twelfth
+        const QString english = QStringLiteral("line %1: just words");
+        QTest::newRow("first copy") << false << "ENGLISH" << 1 << english << QString();
+        QTest::newRow("a copy kept before") << true << "ENGLISH" << 1 << english << QString();
+        QTest::newRow("more than are listed") << false << "ENGLISH" << 14 << english << "(2 more)";
+        QTest::newRow("Spanish") << false << "SPANISH" << 14 << QStringLiteral("l\u00EDnea %1: just words")
+                                 << QStringLiteral("(2 m\u00E1s)");
     }
     // A settings file with a line that cannot be read, which the start does not
-    // rewrite, is told at the start, naming the copy it goes to; the copy is
-    // made before the first write, which tells nothing more.
+    // rewrite, is told at the start in the interface language, naming the copy
+    // it goes to; the copy is made before the first write, which tells nothing more.
     void damagedLinesAreToldAtStart()
     {
         QFETCH(bool, earlierCopy);
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(QString, more);
         const QString ini = QStringLiteral("../config/Verbanox/Verbanox.ini");
         startUp();
-        const QByteArray damaged = m_fx->readFile(ini) + "just words\n";
+        store(QStringLiteral("L"), language + QLatin1Char('_'));
+        const QByteArray read = m_fx->readFile(ini);
+        const QByteArray damaged = read + QByteArray("just words\n").repeated(count);
         m_fx->writeFile(ini, damaged);
         if (earlierCopy)
             m_fx->writeFile(ini + QStringLiteral(".bad"), "an older copy");
@@ -235,8 +249,10 @@ private Q_SLOTS:
         startUp();
         QCOMPARE(m_fx->desk().messageBoxes().size(), 1);
         const QString told = m_fx->desk().lastMessage();
-        QVERIFY2(told.startsWith(GetMsg(0, 274, file)) && told.contains(QStringLiteral("just words")) &&
-                     told.endsWith(copy),
+        QCOMPARE(gLanguage, language);
+        const QString listed = first.arg(read.count('\n') + 1) + QStringLiteral("\r\n");
+        QVERIFY2(told.startsWith(GetMsg(0, 274, file) + QStringLiteral("\r\n\r\n") + listed) &&
+                     told.endsWith(more + QStringLiteral("\r\n\r\n") + copy),
                  qPrintable(told));
         QVERIFY(!QFileInfo::exists(copy));
         QCOMPARE(m_fx->readFile(ini), damaged);

@@ -39,6 +39,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -201,6 +202,50 @@ QStringList cutTexts(const Opened &opened)
     cut.removeAll(QString());
     return cut;
 }
+
+// The letter after the first lone "&" of a text, in capitals; none without one.
+QChar mnemonicLetter(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+// Each control of a window whose Alt letter is also a menu title's of the
+// window's menu bar: Alt with that letter would go to the control instead of
+// opening the menu. `titles` gets the menu titles checked.
+QStringList lettersSharedWithMenus(QWidget *window, QStringList &titles)
+{
+    QHash<QChar, QString> menus;
+    for (const QMenuBar *bar : window->findChildren<QMenuBar *>())
+        for (const QAction *menu : bar->actions())
+            if (menu->isVisible() && !mnemonicLetter(menu->text()).isNull()) {
+                menus.insert(mnemonicLetter(menu->text()), menu->text());
+                titles.append(menu->text());
+            }
+    QList<std::pair<const QWidget *, QString>> controls;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        controls.append({button, button->text()});
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy())
+            controls.append({label, label->text()});
+    for (const QGroupBox *box : window->findChildren<QGroupBox *>())
+        controls.append({box, box->title()});
+    QStringList shared;
+    for (const auto &[control, text] : controls) {
+        const QChar letter = mnemonicLetter(text);
+        if (!letter.isNull() && menus.contains(letter))
+            shared.append(
+                describe(control, text) +
+                QStringLiteral(" takes Alt+%1 of the menu \"%2\"").arg(letter, menus.value(letter)));
+    }
+    return shared;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Open)
@@ -329,6 +374,29 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QStringList cut = cutTexts(opened);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // Alt with a menu title's letter opens that menu, in either language: no
+    // button, check box, option, group or labelled field of the same window
+    // has the letter too.
+    void menuLettersOpenTheMenus_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Open>("open");
+        addRows("main window", [this] { return shown(&browser()); });
+        addRows("search workspace", [] { return shown(&AdvancedSearch::Instance()); });
+    }
+    void menuLettersOpenTheMenus()
+    {
+        QFETCH(QString, language);
+        QFETCH(Open, open);
+        if (language != QLatin1String("ENGLISH"))
+            m_fx->switchInterfaceLanguage(language);
+        QWidget *window = open().window->window();
+        QStringList titles;
+        const QStringList shared = lettersSharedWithMenus(window, titles);
+        QVERIFY2(titles.size() >= 5, qPrintable(titles.join(QLatin1Char('|'))));
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1Char('\n'))));
     }
 
     // The main window's category button and book label show every category and

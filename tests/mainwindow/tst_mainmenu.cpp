@@ -4,6 +4,7 @@
 #include "controls/NewRichText.h"
 #include "controls/TabList_.h"
 #include "core/BibleBookNames.h"
+#include "core/BinaryStream_.h"
 #include "core/BookmarkRecords.h"
 #include "core/CoreHooks.h"
 #include "core/DateFormatText.h"
@@ -14,6 +15,7 @@
 #include "core/MiscHelpers.h"
 #include "core/MsgSupport.h"
 #include "core/ProgressLog.h"
+#include "core/Registry_.h"
 #include "core/TranslationHelpers.h"
 #include "core/VerbanoxRoutines.h"
 #include "mainwindow/BibleBrowser.h"
@@ -1250,6 +1252,35 @@ private Q_SLOTS:
         QVERIFY(SettingsStore::instance().keys(QStringLiteral("Settings")).isEmpty());
     }
 
+    void settingsThatCannotBeSavedAtClose_data()
+    {
+        QTest::addColumn<bool>("duringTheRun"); // a change failed before the close
+        QTest::addColumn<int>("message");
+        QTest::newRow("first at the close") << false << 55;
+        QTest::newRow("told during the run") << true << 271;
+    }
+    // Settings that cannot be written at the close are told as lost then; a
+    // reader told during the run, that they last until the close, is not told again.
+    void settingsThatCannotBeSavedAtClose()
+    {
+        QFETCH(bool, duringTheRun);
+        QFETCH(int, message);
+        MainMenu &main = openMain();
+        const QString file = SettingsStore::instance().filePath();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file)); // a folder where the file should be
+        if (duringTheRun)
+            Registry_::SaveString(QStringLiteral("Changed"), QStringLiteral("now"),
+                                  QStringLiteral("Settings"));
+        gDefaultFont = QStringLiteral("Changed at the close");
+        QCloseEvent event;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, main.closeEvent(&event));
+        QVERIFY(QDir().rmdir(file));
+        QCOMPARE(boxTexts().size(), 1);
+        QVERIFY2(boxTexts().first().startsWith(GetMsg(0, message, SettingsStore::instance().folder())),
+                 qPrintable(boxTexts().first()));
+    }
+
     // --- Debug mode and clock --------------------------------------------------------
 
     void debugModeOpensWithTwoKeysHeldOverHelp()
@@ -1275,11 +1306,20 @@ private Q_SLOTS:
         QVERIFY(gDebugMode);
         QVERIFY(main.mBugReport->isChecked());
         QVERIFY(desk().openedUrls.isEmpty());
+        // The caption counts the data files held open, not the process's other
+        // files (here an output file).
+        QFile output(m_fx->path(QStringLiteral("output.log")));
+        QVERIFY(output.open(QIODevice::WriteOnly));
         main.Timer1_Timer();
-        QVERIFY2(QRegularExpression(QStringLiteral("^Verbanox - FreeFile\\(\\)=[1-9][0-9]*$"))
-                     .match(main.windowTitle())
-                     .hasMatch(),
-                 qPrintable(main.windowTitle()));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Verbanox - FreeFile()=1"));
+        {
+            BinaryStream_ module;
+            module.OpenStream(gBibleFolder + QStringLiteral("b_kjv.txt"));
+            main.Timer1_Timer();
+            QCOMPARE(main.windowTitle(), QStringLiteral("Verbanox - FreeFile()=2"));
+        }
+        main.Timer1_Timer();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Verbanox - FreeFile()=1"));
 
         // Without the keys the item stays while the mode is on.
         openHelp();

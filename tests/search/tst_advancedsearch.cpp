@@ -457,7 +457,10 @@ private slots:
         // Nothing is filled in beyond what was typed; a listed text may be offered below.
         QCOMPARE(window.cboSearch->currentText(), typed);
         QVERIFY(!window.cboSearch->lineEdit()->hasSelectedText());
-        const QWidget *list = window.cboSearch->completer()->popup();
+        const QCompleter *completer = window.cboSearch->completer();
+        QVERIFY(completer);
+        const QWidget *list = completer->popup();
+        QVERIFY(list);
         QCOMPARE(list->isVisible(), offered);
         if (chosen)
             QTest::keyClick(keyboard, Qt::Key_Down);

@@ -1,4 +1,5 @@
 #include "common/TestFixture.h"
+#include "common/UnwritableFolder.h"
 #include "core/GlobalVars.h"
 #include "core/MsgSupport.h"
 #include "platform/CodePage.h"
@@ -21,7 +22,12 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using Answers = QList<int>;
 
@@ -33,6 +39,37 @@ constexpr int Cancel = MsgBoxResult::Cancel;
 QString msg(int id, const QString &argument = QString())
 {
     return GetMsg(0, id, argument);
+}
+
+// While it lives, this thread is held to the permission bits as any user is:
+// root's rights to read and search past them are set aside.
+class PermissionsHold
+{
+public:
+    PermissionsHold()
+    {
+        m_held = ::syscall(SYS_capget, &m_header, m_before) == 0;
+        __user_cap_data_struct lowered[2] = {m_before[0], m_before[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_held = m_held && ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsHold()
+    {
+        if (m_held)
+            ::syscall(SYS_capset, &m_header, m_before);
+    }
+    PermissionsHold(const PermissionsHold &) = delete;
+    PermissionsHold &operator=(const PermissionsHold &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_before[2] = {};
+    bool m_held = false;
+};
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
@@ -312,6 +349,34 @@ private slots:
         QCOMPARE(m_files->AskToSave(), WorkspaceFiles::Cancelled);
     }
 
+    // A new bookmark's document that cannot be written is told as a file that
+    // was never made, with the system's reason; the notes stay unsaved.
+    void failedNewDocument_data() { UnwritableFolder::addRows(); }
+    void failedNewDocument()
+    {
+        QFETCH(int, kind);
+        const QString folder = m_fx->path(QStringLiteral("notes/Bookmarks"));
+        const QString name = folder + QStringLiteral("/Sermon.rtf");
+        type(QStringLiteral("Sermon notes"));
+        QString saved;
+        {
+            const UnwritableFolder unwritable(folder, UnwritableFolder::Kind(kind), 16);
+            if (!unwritable.active())
+                QSKIP("This system cannot make a folder read-only");
+            saved = m_files->SaveNew([&](int n) { return n == 1 ? name : name + QString::number(n); },
+                                     [](const QString &) { return false; });
+            QVERIFY2(unwritable.endsWithTheReason(desk().lastMessage()), qPrintable(desk().lastMessage()));
+        }
+        QVERIFY(saved.isEmpty());
+        QVERIFY(QDir(folder).isEmpty());
+        QCOMPARE(desk().messageBoxes().size(), 1);
+        QVERIFY2(
+            desk().lastMessage().startsWith(msg(54, QDir::toNativeSeparators(name)) + QStringLiteral("\r\n")),
+            qPrintable(desk().lastMessage()));
+        QVERIFY(m_rt->document()->isModified());
+        QVERIFY(m_document->FileName().isEmpty());
+    }
+
     void askToSave_data()
     {
         QTest::addColumn<int>("reply");
@@ -506,6 +571,57 @@ private slots:
         QCOMPARE(desk().messageBoxes().size(), 1);
         QCOMPARE(desk().lastMessage(),
                  msg(249, told) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(name));
+    }
+
+    // A name that is there but cannot be opened is told with the system's
+    // reason, not as missing; nothing is read.
+    void openWhatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // "%1" stands for the notes folder
+        QTest::newRow("link that leads nowhere")
+            << "dangling" << QStringLiteral("%1/gone.rtf: ") + systemReason(ENOENT);
+        QTest::newRow("link to itself") << "self" << systemReason(ELOOP);
+        QTest::newRow("in a folder that may not be entered") << "locked folder" << systemReason(EACCES);
+        QTest::newRow("file that may not be read") << "locked file" << systemReason(EACCES);
+    }
+    void openWhatCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString folder = m_fx->path(QStringLiteral("notes"));
+        const QString locked = folder + QStringLiteral("/locked");
+        QString name = file(QStringLiteral("doc.rtf"));
+        bool unlock = false;
+        const auto unlocked = qScopeGuard([&] {
+            if (unlock)
+                for (const QString &path : {locked, name})
+                    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(file(QStringLiteral("gone.rtf")), name));
+        } else if (kind == QLatin1String("self")) {
+            QVERIFY(QFile::link(name, name));
+        } else {
+            name = locked + QStringLiteral("/doc.rtf");
+            unlock = true;
+            m_fx->writeFile(QStringLiteral("notes/locked/doc.rtf"), "{\\rtf1 Secret}");
+            QVERIFY(QFile::setPermissions(kind == QLatin1String("locked file") ? name : locked, {}));
+        }
+        m_rt->setText(QStringLiteral("Kept"));
+        chooseFiles({name});
+        bool opened = false;
+        {
+            const PermissionsHold held;
+            if (QFile probe(name); probe.open(QIODevice::ReadOnly))
+                QSKIP("This user may read past the permission bits");
+            opened = m_files->Open();
+        }
+        QVERIFY(!opened);
+        QCOMPARE(m_rt->Text(), QStringLiteral("Kept"));
+        QCOMPARE(desk().messageBoxes().size(), 1);
+        QCOMPARE(desk().lastMessage(), msg(290, QDir::toNativeSeparators(name)) + QStringLiteral("\r\n") +
+                                           reason.arg(QDir::toNativeSeparators(folder)));
     }
 
     void damagedFileIsNotSavedOver_data()
