@@ -33,12 +33,17 @@ bool withinModule(const ChapterRecord &r, qint64 moduleSize)
     return r.startOffset >= 1 && r.startOffset <= r.endOffset && r.endOffset <= end;
 }
 
-// Whether the first line of the file ends with a line feed alone: a file made
-// with the line ends of another system, none of whose lines could be read.
+// Whether the file's lines end with a line feed alone: a file made with the
+// line ends of another system, which would read as one line. A line feed alone
+// inside a verse of a CR LF module is no line end: most of its line feeds
+// follow a carriage return.
 bool endsLinesWithLineFeed(const QByteArray &bytes)
 {
-    const qsizetype lf = bytes.indexOf('\n');
-    return lf >= 0 && (lf == 0 || bytes[lf - 1] != '\r');
+    qsizetype alone = 0;
+    qsizetype afterReturn = 0;
+    for (qsizetype lf = bytes.indexOf('\n'); lf >= 0; lf = bytes.indexOf('\n', lf + 1))
+        ++(lf > 0 && bytes[lf - 1] == '\r' ? afterReturn : alone);
+    return alone > afterReturn;
 }
 } // namespace
 

@@ -263,19 +263,35 @@ private Q_SLOTS:
         QCOMPARE(indexLines(index), module.expectedIndex());
     }
 
+    // A module whose lines end with a line feed alone is refused; one whose lines
+    // end with CR LF reads a line feed alone as part of its line.
     void lineFeedModuleIsNamedPlainly_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("every line") << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\n");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("every line") << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\n") << true;
         QTest::newRow("no line end at the end")
-            << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd");
-        QTest::newRow("first line only") << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\r\n");
+            << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd") << true;
+        QTest::newRow("all but the last line")
+            << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\n3\t1\t1\t3\tthe\r\n") << true;
+        QTest::newRow("in the first verse of a CR LF module")
+            << QByteArray("1\t1\t1\t1\tIn the\nbeginning\r\n2\t1\t1\t2\tAnd\r\n") << false;
     }
     void lineFeedModuleIsNamedPlainly()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
         const QString index = install(QStringLiteral("b_unix.txt"), bytes);
         auto t = GetTranslation(0);
+        if (!refused) {
+            QStringList texts;
+            for (const Verse &verse : VerseReader(*t).Chapter(1, 1))
+                texts.append(verse.text);
+            QCOMPARE(texts, (QStringList{"In the beginning", "And"}));
+            QCOMPARE(t->GetNumVerses(1, 1), qint16(2));
+            QVERIFY(m_fx->desk().messageBoxes().isEmpty());
+            return;
+        }
         QVERIFY(t); // cached even though its index could not be made
         QVERIFY(!t->HasIndex());
         QVERIFY(!QFile::exists(index));
@@ -308,10 +324,8 @@ private Q_SLOTS:
             << QStringList{"line 3: has only 3 fields", "line 9: the verse '' is not a number"};
         QTest::newRow("between chapters") << QByteArray() << QByteArray("6\t2\tone\t1\ttext") << QByteArray()
                                           << QStringList{"line 6: the chapter 'one' is not a number"};
-        QTest::newRow("empty line and a line feed alone")
-            << QByteArray() << QByteArray("6\t2\t1\t1\tcut\n") << QByteArray()
-            << QStringList{"line 6: ends with a line feed alone (the lines of a module end with CR LF)",
-                           "line 7: is empty"};
+        QTest::newRow("empty lines") << QByteArray() << QByteArray("\r\n") << QByteArray()
+                                     << QStringList{"line 6: is empty", "line 7: is empty"};
         // Numbers no chapter index can hold would make the whole index unusable.
         QTest::newRow("book out of range") << QByteArray() << QByteArray("6\t99\t1\t1\ttext") << QByteArray()
                                            << QStringList{"line 6: the book '99' is out of range"};
