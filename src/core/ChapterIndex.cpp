@@ -243,3 +243,26 @@ bool ChapterIndex::RangeByteSpan(int book1, int chapter1, int book2, int chapter
     *end = last->endOffset;
     return *end > *start;
 }
+
+bool ChapterIndex::IsCutShortOf(const ChapterIndex &before) const
+{
+    const std::vector<ChapterRecord> &was = before.m_records;
+    if (m_records.empty() || was.empty())
+        return false;
+    const qint32 end = m_records.back().endOffset; // the file's size + 1
+    if (end >= was.back().endOffset)
+        return false;
+    for (size_t i = 0; i < was.size() && was[i].startOffset < end; ++i) {
+        if (i >= m_records.size())
+            return false;
+        const ChapterRecord &a = was[i];
+        const ChapterRecord &b = m_records[i];
+        const bool same = a.endOffset <= end ? a == b
+                                             : a.firstLine == b.firstLine && a.book == b.book &&
+                                                   a.chapter == b.chapter && a.startOffset == b.startOffset;
+        if (!same)
+            return false;
+    }
+    return m_records.size() < was.size() ||
+           (m_records.size() == was.size() && m_records.back().verseCount < was.back().verseCount);
+}
