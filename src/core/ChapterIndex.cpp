@@ -33,12 +33,17 @@ bool withinModule(const ChapterRecord &r, qint64 moduleSize)
     return r.startOffset >= 1 && r.startOffset <= r.endOffset && r.endOffset <= end;
 }
 
-// Whether the first line of the file ends with a line feed alone: a file made
-// with the line ends of another system, none of whose lines could be read.
+// Whether the file's lines end with a line feed alone: a file made with the
+// line ends of another system, which would read as one line. A line feed alone
+// inside a verse of a CR LF module is no line end: most of its line feeds
+// follow a carriage return.
 bool endsLinesWithLineFeed(const QByteArray &bytes)
 {
-    const qsizetype lf = bytes.indexOf('\n');
-    return lf >= 0 && (lf == 0 || bytes[lf - 1] != '\r');
+    qsizetype alone = 0;
+    qsizetype afterReturn = 0;
+    for (qsizetype lf = bytes.indexOf('\n'); lf >= 0; lf = bytes.indexOf('\n', lf + 1))
+        ++(lf > 0 && bytes[lf - 1] == '\r' ? afterReturn : alone);
+    return alone > afterReturn;
 }
 } // namespace
 
@@ -237,4 +242,27 @@ bool ChapterIndex::RangeByteSpan(int book1, int chapter1, int book2, int chapter
     *start = first->startOffset;
     *end = last->endOffset;
     return *end > *start;
+}
+
+bool ChapterIndex::IsCutShortOf(const ChapterIndex &before) const
+{
+    const std::vector<ChapterRecord> &was = before.m_records;
+    if (m_records.empty() || was.empty())
+        return false;
+    const qint32 end = m_records.back().endOffset; // the file's size + 1
+    if (end >= was.back().endOffset)
+        return false;
+    for (size_t i = 0; i < was.size() && was[i].startOffset < end; ++i) {
+        if (i >= m_records.size())
+            return false;
+        const ChapterRecord &a = was[i];
+        const ChapterRecord &b = m_records[i];
+        const bool same = a.endOffset <= end ? a == b
+                                             : a.firstLine == b.firstLine && a.book == b.book &&
+                                                   a.chapter == b.chapter && a.startOffset == b.startOffset;
+        if (!same)
+            return false;
+    }
+    return m_records.size() < was.size() ||
+           (m_records.size() == was.size() && m_records.back().verseCount < was.back().verseCount);
 }

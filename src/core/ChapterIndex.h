@@ -18,6 +18,8 @@ struct ChapterRecord
     qint32 verseCount = 0;
     qint32 startOffset = 0; // 1-based byte position of the first line
     qint32 endOffset = 0;   // 1-based byte position just after the last line
+
+    bool operator==(const ChapterRecord &) const = default;
 };
 
 // The chapter index of a module: one record per chapter in module order, built
@@ -62,6 +64,12 @@ public:
                      const ChapterRecord **last) const;
     // Their byte range [start, end) (1-based); false when empty.
     bool RangeByteSpan(int book1, int chapter1, int book2, int chapter2, qint32 *start, qint32 *end) const;
+    // Whether this is the index of the module that `before` was built from, cut
+    // short: the file is shorter and lacks verses that index listed, and every
+    // chapter that begins before the cut begins (and one that ends before it
+    // ends) where that index had it. Another edition has its chapters elsewhere,
+    // and a verse made shorter leaves every verse there.
+    bool IsCutShortOf(const ChapterIndex &before) const;
 
     static bool IsPlaceholder(const ChapterRecord &r)
     {

@@ -7,9 +7,9 @@
 // The size and modification time of a module file when its chapter index was
 // built from it. The index file keeps it as its first line, so that an index
 // whose module changed since (cut short, replaced, edited) is built anew, as a
-// missing one is. A module file whose last line had no line end (cut short)
-// is marked so in the stamp: every later start can tell the reader without
-// reading the module.
+// missing one is. A module file cut short (its last line had no line end, or
+// it became shorter than the file a stale index was built from) is marked so
+// in the stamp: every later start can tell the reader.
 class IndexStamp
 {
 public:

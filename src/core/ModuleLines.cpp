@@ -45,17 +45,17 @@ ModuleLines::Line ModuleLines::next()
     line.start = m_pos;
     const char *data = m_bytes.constData();
     const qsizetype n = m_bytes.size();
-    const auto *lf = static_cast<const char *>(std::memchr(data + m_pos, '\n', size_t(n - m_pos)));
-    qsizetype end = lf ? lf - data : n;
-    m_pos = lf ? end + 1 : n;
-    if (lf) {
-        if (end == line.start || data[end - 1] != '\r') {
-            line.problem = LineFeedAlone;
-            line.size = end - line.start;
-            return line;
-        }
-        --end;
+    // The line ends at the first line feed with a carriage return before it.
+    const auto findLineFeed = [&](const char *from) {
+        return static_cast<const char *>(std::memchr(from, '\n', size_t(data + n - from)));
+    };
+    const char *lf = findLineFeed(data + m_pos);
+    while (lf && (lf == data + line.start || lf[-1] != '\r')) {
+        line.lineFeedInside = true;
+        lf = findLineFeed(lf + 1);
     }
+    const qsizetype end = lf ? lf - 1 - data : n;
+    m_pos = lf ? lf + 1 - data : n;
     line.size = end - line.start;
     // A UTF-8 file may begin with its byte-order mark: it is no part of the line number.
     qsizetype first = line.start;
@@ -129,16 +129,21 @@ void ModuleLines::skipToLineOf(qsizetype offset)
     if (offset <= m_pos)
         return;
     const char *data = m_bytes.constData();
-    const auto *lf = static_cast<const char *>(memrchr(data + m_pos, '\n', size_t(offset - m_pos)));
-    if (lf)
-        m_pos = lf - data + 1;
+    // The last line end before the offset: a line feed after a carriage return.
+    // (A line feed at m_pos has the previous line's line feed before it.)
+    qsizetype to = offset;
+    while (const auto *lf = static_cast<const char *>(memrchr(data + m_pos, '\n', size_t(to - m_pos)))) {
+        if (lf > data && lf[-1] == '\r') {
+            m_pos = lf - data + 1;
+            return;
+        }
+        to = lf - data;
+    }
 }
 
 QString ModuleLines::describe(const Line &line)
 {
     switch (line.problem) {
-    case LineFeedAlone:
-        return QStringLiteral("ends with a line feed alone (the lines of a module end with CR LF)");
     case TooFewFields:
         if (line.size == 0)
             return QStringLiteral("is empty");
@@ -160,7 +165,11 @@ QString ModuleLines::describe(const Line &line)
 
 QString ModuleLines::decodeText(const Line &line, int codePage)
 {
-    return CodePage::decode(line.text, line.textSize, codePage == 0 ? CodePage::SystemAnsi : codePage);
+    QString text =
+        CodePage::decode(line.text, line.textSize, codePage == 0 ? CodePage::SystemAnsi : codePage);
+    if (line.lineFeedInside)
+        text.replace(QLatin1Char('\n'), QChar(LineFeedShownAs));
+    return text;
 }
 
 qsizetype ModuleLines::maxTextLength(const Line &line, int codePage)
@@ -170,6 +179,9 @@ qsizetype ModuleLines::maxTextLength(const Line &line, int codePage)
 
 qsizetype ModuleLines::writeText(const Line &line, int codePage, QChar *out)
 {
-    return CodePage::decodeInto(line.text, line.textSize, codePage == 0 ? CodePage::SystemAnsi : codePage,
-                                out);
+    const qsizetype written =
+        CodePage::decodeInto(line.text, line.textSize, codePage == 0 ? CodePage::SystemAnsi : codePage, out);
+    if (line.lineFeedInside)
+        std::replace(out, out + written, QChar(QLatin1Char('\n')), QChar(LineFeedShownAs));
+    return written;
 }

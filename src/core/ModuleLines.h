@@ -7,20 +7,23 @@
 // Splits the bytes of a module file (or of a range of whole lines of one) into
 // its lines: each ends with CR LF (the last may end with the file), its first
 // four Tab-separated fields are numbers and the rest of the line is the text,
-// which may hold further Tabs. The index builder and the verse reader both read
-// lines here, so they agree on which lines are verses.
+// which may hold further Tabs. Only CR LF ends a line: a line feed or carriage
+// return alone stays inside it, and a line feed in the text reads as a blank.
+// The index builder and the verse reader both read lines here, so they agree
+// on which lines are verses.
 class ModuleLines
 {
 public:
     enum Problem {
         WellFormed,
-        LineFeedAlone, // the line ends with LF without CR before it
-        TooFewFields,  // fewer than four fields
-        NotANumber,    // one of the four number fields is not a decimal number
-        OutOfRange,    // a number no chapter index can hold: a book outside 1-72, or below 0
+        TooFewFields, // fewer than four fields
+        NotANumber,   // one of the four number fields is not a decimal number
+        OutOfRange,   // a number no chapter index can hold: a book outside 1-72, or below 0
     };
 
     static constexpr int MaxBook = 72;
+    // What a line feed inside a verse text reads as.
+    static constexpr char16_t LineFeedShownAs = u' ';
 
     struct Line
     {
@@ -38,6 +41,7 @@ public:
         // four fields, which has no text field.
         const char *text = nullptr;
         qsizetype textSize = 0;
+        bool lineFeedInside = false; // a line feed alone somewhere in the line
     };
 
     // The text of a line points into the bytes: it stays valid while the object lives.
@@ -53,7 +57,8 @@ public:
 
     // Why a line is malformed, for a message: "has only 3 fields".
     static QString describe(const Line &line);
-    // The text of a well-formed line in a code page (0 is 1252, 65001 UTF-8).
+    // The text of a well-formed line in a code page (0 is 1252, 65001 UTF-8),
+    // each line feed in it read as a blank.
     static QString decodeText(const Line &line, int codePage);
     // The most characters that text decodes to, and the text written to out,
     // which has room for them; returns the characters written.

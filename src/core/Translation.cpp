@@ -35,8 +35,10 @@ QSet<QString> &indexesBeingBuilt()
 // of a module that were skipped.
 constexpr int LineFeedModuleMsg = 250;
 constexpr int SkippedLinesMsg = 251;
-// A module whose last line has no line end: most likely a file cut short.
-constexpr int CutShortModuleMsg = 255;
+// A module whose last line has no line end, and one that became shorter than
+// the file its index was built from, ending at a line end: most likely cut short.
+constexpr int CutInLineMsg = 255;
+constexpr int CutAtLineEndMsg = 44;
 // The lines shown for the text such a file lacks: a book it ends before, and
 // the rest of the book it stops in.
 constexpr int EndsBeforeBookMsg = 252;
@@ -47,6 +49,28 @@ constexpr int StopsHereMsg = 254;
 bool endsInMidLine(const QByteArray &end)
 {
     return !end.isEmpty() && !end.endsWith("\r\n");
+}
+
+// The same of a module file on disk, from its last two bytes.
+bool fileEndsInMidLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 2)))
+        return false;
+    return endsInMidLine(file.read(2));
+}
+
+// Whether a module, now indexed as `built`, is the module that a stale index
+// (its stamp first) was built from, cut short at a line end. A stale index
+// without a stamp tells nothing of the file it was built from.
+bool cutSinceIndexed(const QStringList &built, QStringList stale)
+{
+    const std::optional<IndexStamp> stamp = IndexStamp::TakeFrom(stale);
+    ChapterIndex before;
+    ChapterIndex now;
+    QString problem;
+    return stamp && before.Load(stale, stamp->Size(), &problem) && now.Load(built, -1, &problem) &&
+           now.IsCutShortOf(before);
 }
 
 // The module files told of as cut short this run, each with its size and time:
@@ -130,7 +154,8 @@ void Translation::RedloadIndex()
     LoadIndexFile();
 }
 
-QStringList Translation::CreateIndexFile(const QString &folder, const QString &fileName)
+QStringList Translation::CreateIndexFile(const QString &folder, const QString &fileName,
+                                         const QStringList &stale)
 {
     const QString indexPath = gIndexFolder + fileName + QStringLiteral(".INDEX");
     if (indexesBeingBuilt().contains(indexPath))
@@ -146,7 +171,9 @@ QStringList Translation::CreateIndexFile(const QString &folder, const QString &f
         const IndexStamp stamp = IndexStamp::OfFile(module);
         const QByteArray bytes = TextFiles::readAll(folder + fileName);
         const ChapterIndex::Built built = ChapterIndex::Build(bytes, fileName);
-        const IndexStamp kept = endsInMidLine(bytes.right(2)) ? stamp.CutShort() : stamp;
+        const bool cutInLine = endsInMidLine(bytes.right(2));
+        const bool cut = cutInLine || (!built.lineFeedEnds && cutSinceIndexed(built.lines, stale));
+        const IndexStamp kept = cut ? stamp.CutShort() : stamp;
         if (built.lineFeedEnds) {
             // The file's fault, not the program's: say which file and why; no index
             // is made, so the module shows no text.
@@ -160,7 +187,7 @@ QStringList Translation::CreateIndexFile(const QString &folder, const QString &f
                 FileFunctions_::MakeFolder(gIndexFolder);
                 TextFiles::writeAtomically(indexPath, TextFiles::encodeLines(index, 1252));
             });
-            ReportDamage(module, kept, built.skipped);
+            ReportDamage(module, kept, cutInLine, built.skipped);
         }
         ProgressMessages().MsgAddMessage(QStringLiteral("  Done.") + CRLF, true, true);
     } catch (const RuntimeError &e) {
@@ -174,11 +201,12 @@ QStringList Translation::CreateIndexFile(const QString &folder, const QString &f
     return index;
 }
 
-void Translation::ReportDamage(const QString &path, const IndexStamp &stamp, const QStringList &skipped)
+void Translation::ReportDamage(const QString &path, const IndexStamp &stamp, bool cutInLine,
+                               const QStringList &skipped)
 {
     QStringList parts;
     if (stamp.IsCutShort() && cutShortFiles().First(path + stamp.Line()))
-        parts.append(GetMsg(0, CutShortModuleMsg, path));
+        parts.append(GetMsg(0, cutInLine ? CutInLineMsg : CutAtLineEndMsg, path));
     if (!skipped.isEmpty())
         parts.append(MsgSupport::GetMsgListing(SkippedLinesMsg, path, skipped));
     if (!parts.isEmpty())
@@ -196,11 +224,14 @@ bool Translation::ReadIndex(QStringList lines, QString *problem)
     // The module is in the state the stamp names: its size is the stamp's.
     if (!m_index.Load(lines, stamp->Size(), problem))
         return false;
-    m_cutShort = stamp->IsCutShort();
+    // The last bytes tell a file cut in a line also when an older version, which
+    // did not mark it, built the index; and which way the file was cut.
+    const bool cutInLine = fileEndsInMidLine(module);
+    m_cutShort = stamp->IsCutShort() || cutInLine;
     // Every start is told of a file cut short, not only the one that built its
     // index (that one told it as it built it: told once a run).
     if (m_cutShort)
-        ReportDamage(module, *stamp, {});
+        ReportDamage(module, stamp->CutShort(), cutInLine, {});
     return true;
 }
 
@@ -211,15 +242,19 @@ void Translation::LoadIndexFile()
     TrapErrors(QStringLiteral("Translation.LoadIndexFile()"), QStringLiteral("Error loading ") + IndexPath(),
                [&] {
                    QString problem;
+                   // A stale index still tells what the module held when it was built:
+                   // whether the module was cut short since.
+                   QStringList stale;
                    if (FileFunctions_::FileExists(IndexPath())) {
-                       if (ReadIndex(TextReader::fromFile(IndexPath()).readAllLines(), &problem))
+                       stale = TextReader::fromFile(IndexPath()).readAllLines();
+                       if (ReadIndex(stale, &problem))
                            return;
                        // A stale or damaged index is rebuilt once from the module.
                        QFile::remove(FileNames::resolve(IndexPath()));
                    }
                    // Read as it was built: an index that could not be stored (a full
                    // disk, a folder that cannot be written) serves from memory this run.
-                   const QStringList built = CreateIndexFile(ModuleFolder(), FileName);
+                   const QStringList built = CreateIndexFile(ModuleFolder(), FileName, stale);
                    if (built.isEmpty()) {
                        AssertFailed(QStringLiteral(".INDEX file not created! ") + IndexPath());
                        return;

@@ -69,9 +69,10 @@ public:
     {
         return m_index.RangeByteSpan(book1, chapter1, book2, chapter2, start, end);
     }
-    // Whether the module file was cut short: its last line has no line end, so
-    // its text stops in the last verse its index holds. Known from the index,
-    // without reading the module.
+    // Whether the module file was cut short: its last line has no line end, or
+    // it became shorter than the file its index was built from, so its text
+    // stops in the last verse its index holds. Known from the index and the
+    // file's last bytes.
     bool CutShort() const { return m_cutShort; }
     // Whether the module file, cut short, ends before the book: its index has
     // neither the book nor a later one.
@@ -98,12 +99,14 @@ private:
     void LoadIndexFile();
     // Builds the index of the module and stores it; returns its lines (the stamp
     // first), also when they could not be stored, and none when no index was made.
-    QStringList CreateIndexFile(const QString &folder, const QString &fileName);
+    // stale: the lines of the index it replaces, if any.
+    QStringList CreateIndexFile(const QString &folder, const QString &fileName, const QStringList &stale);
     bool ReadIndex(QStringList lines, QString *problem);
-    // One message for a module that ends in the middle of a line (cut short) and
-    // that lists the malformed lines left out of its index. A file cut short is
-    // told once a run (stamp: the state of the file told of).
-    static void ReportDamage(const QString &path, const IndexStamp &stamp, const QStringList &skipped);
+    // One message for a module cut short (in a line, or at a line end) and that
+    // lists the malformed lines left out of its index. A file cut short is told
+    // once a run (stamp: the state of the file told of).
+    static void ReportDamage(const QString &path, const IndexStamp &stamp, bool cutInLine,
+                             const QStringList &skipped);
 
     // The last chapter the index holds; nullptr when it holds none.
     const ChapterRecord *LastChapterHeld() const;

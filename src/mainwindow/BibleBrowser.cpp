@@ -42,6 +42,8 @@
 namespace {
 const QString SettingsSection = QStringLiteral("Settings");
 const QString NoTranslationText = QStringLiteral("[No text to display--Bible Translation not found.]");
+// A translation that has no text for the book.
+constexpr int NoTextForBookMsg = 46;
 const QString DropDownGlyph = QStringLiteral("\u25BC ");
 constexpr int DefaultCategory = 5;
 constexpr int LastBibleBook = 66;
@@ -407,11 +409,14 @@ void BibleBrowser::DisplayBook(int book)
 
 QString BibleBrowser::NoTextLine(int book) const
 {
+    // No translation, or none whose module could be read (missing, or refused).
+    if (!m_Translation || !m_Translation->HasIndex())
+        return NoTranslationText;
     // The translation is there, but its file ends before the book: the file is
     // named, not the translation taken as missing.
-    if (m_Translation && m_Translation->CutShortBefore(book))
+    if (m_Translation->CutShortBefore(book))
         return m_Translation->EndsBeforeLine();
-    return NoTranslationText;
+    return GetMsg(0, NoTextForBookMsg, m_Translation->DisplayName);
 }
 
 void BibleBrowser::DoSetFocus()

@@ -1,4 +1,5 @@
 #include "search/ByteNeedle.h"
+#include "core/ModuleLines.h"
 #include "platform/CodePage.h"
 #include "search/SearchText.h"
 
@@ -72,7 +73,9 @@ void ByteNeedle::BuildSingleByte(QStringView foldedTerm, bool ignoreCase,
     for (const QChar c : foldedTerm) {
         ByteSet set{};
         for (int byte = 0; byte < 256; ++byte) {
-            if (fold[table[size_t(byte)]] == c.unicode())
+            // A line feed in a verse reads as a blank.
+            const char16_t shown = byte == '\n' ? ModuleLines::LineFeedShownAs : table[size_t(byte)];
+            if (fold[shown] == c.unicode())
                 addByte(set, uchar(byte));
         }
         if (byteCount(set) == 0) {
@@ -101,8 +104,12 @@ void ByteNeedle::BuildUtf8(QStringView foldedTerm, bool ignoreCase)
         if (c.isHighSurrogate() && i + 1 < foldedTerm.size() && foldedTerm[i + 1].isLowSurrogate()) {
             forms.append(foldedTerm.mid(i++, 2).toUtf8());
         } else if (!c.isSurrogate() && c != QChar::ReplacementCharacter) {
-            for (const char16_t form : SearchText::FoldsTo(c.unicode(), ignoreCase))
+            for (const char16_t form : SearchText::FoldsTo(c.unicode(), ignoreCase)) {
                 forms.append(QStringView(&form, 1).toUtf8());
+                // A line feed in a verse reads as a blank.
+                if (form == ModuleLines::LineFeedShownAs)
+                    forms.append(QByteArray(1, '\n'));
+            }
         }
         const std::vector<ByteSet> sets = forms.isEmpty() ? std::vector<ByteSet>() : formSets(forms);
         if (sets.empty())

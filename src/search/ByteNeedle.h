@@ -7,8 +7,9 @@
 
 // What a folded search term looks like in the raw bytes of a module's text, so
 // that the lines that cannot hold it are passed over before they are decoded.
-// Each character of the term stands for every character that folds to it, in
-// the module's code page: in a single-byte code page, one byte of a set; in
+// Each character of the term stands for every character that folds to it (a
+// blank also for a line feed, which a verse text reads as a blank), in the
+// module's code page: in a single-byte code page, one byte of a set; in
 // UTF-8, the bytes of its forms, when they all have the same length. The needle
 // is the longest run of such characters in the term: bytes without it decode to
 // no text with the term; bytes with it may still not (the decoded text decides).

@@ -4,9 +4,11 @@
 #include "common/ModuleBuilder.h"
 #include "common/PdfTools.h"
 #include "common/TestFixture.h"
+#include "controls/NewRichText.h"
 #include "core/GlobalVars.h"
 #include "core/MiscHelpers.h"
 #include "core/MsgSupport.h"
+#include "mainwindow/BibleBrowser.h"
 #include "mainwindow/Indemnity.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/NoBibles.h"
@@ -132,9 +134,10 @@ private:
         QTest::newRow(name) << Open() << shown << category << id << argument;
     }
     // A window open at the switch.
-    static void addOpenRow(const char *name, const Open &before, int category, int id, const Shown &shown)
+    static void addOpenRow(const char *name, const Open &before, int category, int id, const Shown &shown,
+                           const QString &argument = QString())
     {
-        QTest::newRow(name) << before << shown << category << id << QString();
+        QTest::newRow(name) << before << shown << category << id << argument;
     }
 
 private Q_SLOTS:
@@ -168,6 +171,11 @@ private Q_SLOTS:
 
         const Open main = [this] { openMain(); };
         addOpenRow("main window, File", main, 1, 70, [this] { return m_main->zFile->title(); });
+        // The first book shown, Isaiah, is one the Bible lacks.
+        addOpenRow(
+            "reading pane, a book the Bible lacks", [this] { openMain().show(); }, 0, 46,
+            [this] { return m_main->BibleBrowser1->RichText1->Text().trimmed(); },
+            QStringLiteral("First Bible"));
         const Open search = [] { workspace(); };
         addOpenRow("workspace, View", search, 1, 77, [] { return workspace().zView->title(); });
         addOpenRow("workspace, Open tip", search, 1, 27, [] { return workspace().cmdOpen->toolTip(); });

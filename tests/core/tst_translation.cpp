@@ -263,19 +263,35 @@ private Q_SLOTS:
         QCOMPARE(indexLines(index), module.expectedIndex());
     }
 
+    // A module whose lines end with a line feed alone is refused; one whose lines
+    // end with CR LF reads a line feed alone as part of its line.
     void lineFeedModuleIsNamedPlainly_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("every line") << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\n");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("every line") << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\n") << true;
         QTest::newRow("no line end at the end")
-            << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd");
-        QTest::newRow("first line only") << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\r\n");
+            << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd") << true;
+        QTest::newRow("all but the last line")
+            << QByteArray("1\t1\t1\t1\tIn the beginning\n2\t1\t1\t2\tAnd\n3\t1\t1\t3\tthe\r\n") << true;
+        QTest::newRow("in the first verse of a CR LF module")
+            << QByteArray("1\t1\t1\t1\tIn the\nbeginning\r\n2\t1\t1\t2\tAnd\r\n") << false;
     }
     void lineFeedModuleIsNamedPlainly()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
         const QString index = install(QStringLiteral("b_unix.txt"), bytes);
         auto t = GetTranslation(0);
+        if (!refused) {
+            QStringList texts;
+            for (const Verse &verse : VerseReader(*t).Chapter(1, 1))
+                texts.append(verse.text);
+            QCOMPARE(texts, (QStringList{"In the beginning", "And"}));
+            QCOMPARE(t->GetNumVerses(1, 1), qint16(2));
+            QVERIFY(m_fx->desk().messageBoxes().isEmpty());
+            return;
+        }
         QVERIFY(t); // cached even though its index could not be made
         QVERIFY(!t->HasIndex());
         QVERIFY(!QFile::exists(index));
@@ -308,10 +324,8 @@ private Q_SLOTS:
             << QStringList{"line 3: has only 3 fields", "line 9: the verse '' is not a number"};
         QTest::newRow("between chapters") << QByteArray() << QByteArray("6\t2\tone\t1\ttext") << QByteArray()
                                           << QStringList{"line 6: the chapter 'one' is not a number"};
-        QTest::newRow("empty line and a line feed alone")
-            << QByteArray() << QByteArray("6\t2\t1\t1\tcut\n") << QByteArray()
-            << QStringList{"line 6: ends with a line feed alone (the lines of a module end with CR LF)",
-                           "line 7: is empty"};
+        QTest::newRow("empty lines") << QByteArray() << QByteArray("\r\n") << QByteArray()
+                                     << QStringList{"line 6: is empty", "line 7: is empty"};
         // Numbers no chapter index can hold would make the whole index unusable.
         QTest::newRow("book out of range") << QByteArray() << QByteArray("6\t99\t1\t1\ttext") << QByteArray()
                                            << QStringList{"line 6: the book '99' is out of range"};
@@ -479,6 +493,73 @@ private Q_SLOTS:
         // Nothing but the first line, cut in its fields: before every book.
         install(QStringLiteral("b_stub.txt"), "1\t1\t1");
         QVERIFY(GetTranslation(1)->CutShortBefore(1));
+    }
+
+    // A module file that became shorter than the file its index was built from,
+    // and ends at a line end, is cut short when its chapters before the cut are
+    // where that index had them; another edition or a verse made shorter is not.
+    // An index of an older version, without the mark, is checked against the
+    // file's last bytes. Loaded again (a later start), the stored index tells.
+    void moduleCutShortSinceItsIndexWasBuilt_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // indexed first; empty: an older version indexed `after`
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("lastBook"); // as in cutShortBeforeTheBooksAfterTheCut
+        QTest::addColumn<int>("told");     // the message told; 0: none
+        ModuleBuilder whole;
+        whole.chapter(1, 1, 3).chapter(1, 2, 2).chapter(2, 1, 2).chapter(3, 1, 2);
+        const QByteArray bytes = whole.bytes();
+        const auto beforeLineOf = [&](const char *text) {
+            return bytes.left(bytes.lastIndexOf('\n', bytes.indexOf(text)) + 1);
+        };
+        ModuleBuilder edition, edited;
+        edition.chapter(1, 1, 2).chapter(1, 2, 2).chapter(2, 1, 2);
+        edited.chapter(1, 1, 3).chapter(1, 2, 2).chapter(2, 1, 2).verse(3, 1, 1, "3.1.1").verse(3, 1, 2, "3");
+        const QByteArray inLine = bytes.left(bytes.indexOf("2.1.2") + 2);
+        QTest::newRow("at a line end in a chapter") << bytes << beforeLineOf("2.1.2") << 2 << 44;
+        QTest::newRow("at the end of a book") << bytes << beforeLineOf("3.1.1") << 2 << 44;
+        QTest::newRow("to nothing") << bytes << QByteArray("") << 0 << 44;
+        QTest::newRow("in a line") << bytes << inLine << 2 << 255;
+        QTest::newRow("another edition, shorter") << bytes << edition.bytes() << -1 << 0;
+        QTest::newRow("its last verse made shorter") << bytes << edited.bytes() << -1 << 0;
+        QTest::newRow("grown") << beforeLineOf("2.1.2") << bytes << -1 << 0;
+        QTest::newRow("in a line, indexed by an older version") << QByteArray() << inLine << 2 << 255;
+        QTest::newRow("whole, indexed by an older version") << QByteArray() << bytes << -1 << 0;
+    }
+    void moduleCutShortSinceItsIndexWasBuilt()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, lastBook);
+        QFETCH(int, told);
+        const QString module = gBibleFolder + QStringLiteral("b_cut.txt");
+        const QString index = install(QStringLiteral("b_cut.txt"), before.isNull() ? after : before);
+        if (before.isNull()) {
+            const QStringList lines = QStringList{IndexStamp::OfFile(module).Line()} +
+                                      ChapterIndex::Build(after, QStringLiteral("b_cut.txt")).lines;
+            m_fx->writeFile(QStringLiteral("Index/b_cut.txt.INDEX"),
+                            (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        }
+        const auto t = GetTranslation(0);
+        if (!before.isNull()) {
+            m_fx->writeFile(QStringLiteral("Modules/Bible/b_cut.txt"), after);
+            t->RedloadIndex();
+        }
+        for (const bool fromTheStoredIndex : {false, true}) {
+            if (fromTheStoredIndex)
+                t->RedloadIndex();
+            for (int book = 1; book <= 66; ++book)
+                QVERIFY2(t->CutShortBefore(book) == (lastBook >= 0 && book > lastBook) &&
+                             t->StopsWithin(book) == (book == lastBook),
+                         qPrintable(QStringLiteral("book %1").arg(book)));
+        }
+        QCOMPARE(creations(), before.isNull() ? 0 : 2);
+        QStringList stored = TextReader::fromFile(index).readAllLines();
+        QCOMPARE(IndexStamp::TakeFrom(stored)->IsCutShort(), !before.isNull() && lastBook >= 0);
+        const auto boxes = m_fx->desk().messageBoxes();
+        QCOMPARE(boxes.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(boxes[0].text.startsWith(GetMsg(0, told, module)), qPrintable(boxes[0].text));
     }
 
     void helpers()

@@ -613,7 +613,9 @@ private Q_SLOTS:
         m_fx->settings().setValue(Settings, QStringLiteral("BibleBrowserBook"), QStringLiteral("2"));
         BibleBrowser &browser = start();
         QCOMPARE(browser.lblBook->text(), QStringLiteral("Exodus"));
-        QCOMPARE(paneText(), QStringLiteral("[No text to display--Bible Translation not found.]\r"));
+        // The translation is there: it has no text for this book.
+        QCOMPARE(paneText(),
+                 QStringLiteral("[No text to display--Alpha Version has no text for this book.]\r"));
 
         // No book chosen at all: a new translation shows nothing, and says nothing.
         browser.mCategory_Click(indexOfCategoryItem(9));

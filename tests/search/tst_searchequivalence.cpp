@@ -89,14 +89,16 @@ const QString ModuleAlphabet =
                    "\u00B5\u039C\u00FF\u0178'\u2019\u2018\"\u201C 1:LEV");
 
 // Lines no verse comes from: malformed, without a text, with bytes that are no
-// UTF-8, with a byte-order mark or a carriage return in the text.
+// UTF-8, with a byte-order mark, a carriage return or line feeds (read as
+// blanks) in the text.
 const QByteArray OddLines[] = {"x\t1\t1\t1\tnot a number",
                                "9\t200\t1\t1\tbook out of range",
                                "9\t1\t1\t1",
                                "9\t1\t1\t5\t\xC3(\xE9\xFF a\xC3",
                                "9\t1\t1\t6\t\xEF\xBB\xBF"
                                "a\rb",
-                               "9\t2\t3\t4\t\xE2\x80 \xC3\xA9"};
+                               "9\t2\t3\t4\t\xE2\x80 \xC3\xA9",
+                               "9\t2\t3\t7\tJo\nha \n1 a"};
 
 // What the search must accept, by the rule: the whole reference line, folded.
 bool naiveAccepts(const TermSearch &search, const Verse &verse)
@@ -275,7 +277,9 @@ private slots:
             // Now and then a byte of any value, so that the bytes need not decode cleanly.
             if (round % 5 == 0 && !bytes.isEmpty())
                 bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
-            const QString folded = naiveFold(CodePage::decode(bytes, codePage), ignoreCase);
+            // Read as a verse text is: a line feed as a blank.
+            const QString folded = naiveFold(
+                CodePage::decode(bytes, codePage).replace(QLatin1Char('\n'), QLatin1Char(' ')), ignoreCase);
             QString term = naiveFold(randomText(random, 3, ModuleAlphabet), ignoreCase);
             if (round % 2 == 0 && !folded.isEmpty())
                 term = folded.mid(random.bounded(int(folded.size())), random.bounded(1, 6));
@@ -314,6 +318,7 @@ private slots:
             row("y with diaeresis", all, QStringLiteral("\u00FF"));
             row("Kelvin sign", any, QStringLiteral("k*\u212A"));
             row("quotes", any, QStringLiteral("'j*\"a"));
+            row("a line feed read as a blank", all, QStringLiteral("o h"));
             row("into the reference", any, QStringLiteral("V 1*:1 *1 a"));
             row("the abbreviation", all, QStringLiteral("LEV*a"));
             row("empty term", all, QStringLiteral("a**"));
