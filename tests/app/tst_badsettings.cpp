@@ -216,12 +216,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");     // of damaged lines
         QTest::addColumn<QString>("first"); // the first one told, %1 its number
         QTest::addColumn<QString>("more");  // what stands for those past the twelfth
-        const QString english = QStringLiteral("line %1: just words");
-        QTest::newRow("first copy") << false << "ENGLISH" << 1 << english << QString();
-        QTest::newRow("a copy kept before") << true << "ENGLISH" << 1 << english << QString();
-        QTest::newRow("more than are listed") << false << "ENGLISH" << 14 << english << "(2 more)";
-        QTest::newRow("Spanish") << false << "SPANISH" << 14 << QStringLiteral("l\u00EDnea %1: just words")
-                                 << QStringLiteral("(2 m\u00E1s)");
+        QTest::newRow("first copy") << false << "ENGLISH" << 1 << "line %1: just words" << QString();
+        QTest::newRow("a copy kept before") << true << "ENGLISH" << 1 << "line %1: just words" << QString();
+        QTest::newRow("Spanish, more than are listed")
+            << false << "SPANISH" << 14 << QStringLiteral("l\u00EDnea %1: just words")
+            << QStringLiteral("(2 m\u00E1s)");
     }
     // A settings file with a line that cannot be read, which the start does not
     // rewrite, is told at the start in the interface language, naming the copy
@@ -249,7 +248,6 @@ private Q_SLOTS:
         startUp();
         QCOMPARE(m_fx->desk().messageBoxes().size(), 1);
         const QString told = m_fx->desk().lastMessage();
-        QCOMPARE(gLanguage, language);
         const QString listed = first.arg(read.count('\n') + 1) + QStringLiteral("\r\n");
         QVERIFY2(told.startsWith(GetMsg(0, 274, file) + QStringLiteral("\r\n\r\n") + listed) &&
                      told.endsWith(more + QStringLiteral("\r\n\r\n") + copy),

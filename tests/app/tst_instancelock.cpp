@@ -126,36 +126,6 @@ private Q_SLOTS:
         QCOMPARE(asked[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2);
     }
 
-    // Yes to a lock of another machine that cannot be removed (the settings
-    // folder is read-only) takes the lock in the next place, as a lock passed
-    // over does; a copy started after that is turned away without being asked.
-    void lockOfAnotherMachineThatCannotBeRemoved()
-    {
-        writeForeignLock("study-pc", "0123");
-        const QByteArray lock = m_fx->readFile(QStringLiteral("../config/Verbanox/Verbanox.lock"));
-        ReadOnlyFolder readOnly(settingsFolder());
-        if (!readOnly.active())
-            QSKIP("This system cannot make a folder read-only for this user");
-        const QString fallback = InstanceLock::fallbackLockFiles(settingsFolder()).first();
-        m_fx->desk().messageBoxAnswers = {MsgBoxResult::Yes};
-        MainStartup::Main();
-        QCOMPARE(InstanceLock::heldLockFile(), fallback);
-        QCOMPARE(m_fx->desk().messageBoxes().value(0).text,
-                 GetMsg(0, 263, QStringLiteral("study-pc")) + QStringLiteral("\r\n\r\n") + lockFile());
-
-        // The second copy, while the first holds the lock there.
-        InstanceLock::release();
-        QLockFile firstCopy(fallback);
-        QVERIFY(firstCopy.tryLock(0));
-        m_fx->desk().shown.clear();
-        m_fx->desk().messageBoxAnswers = {MsgBoxResult::Yes};
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, MainStartup::Main());
-        const QList<TestDesktop::Shown> told = m_fx->desk().messageBoxes();
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0].text, GetMsg(0, 273, settingsFolder()));
-        QCOMPARE(m_fx->readFile(QStringLiteral("../config/Verbanox/Verbanox.lock")), lock);
-    }
-
     // A settings folder that cannot hold the lock: the first copy locks in the
     // runtime folder, and a second copy on the same settings is turned away.
     void readOnlySettingsFolderStillAllowsOneCopy()
@@ -225,11 +195,13 @@ private Q_SLOTS:
             << QByteArray("%pid\n%name\n%host\n%id\n00000000-0000-0000-0000-000000000000\n") << false;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("cut short") << QByteArray("%pid\n%name") << false;
+        QTest::newRow("another machine's, Yes")
+            << QByteArray("4242\nVerbanox\nstudy-pc\n0123\nboot\n") << false;
     }
     // A lock that cannot be removed from a settings folder now read-only keeps
     // out a second copy only while this program runs under it on this boot;
-    // any other goes on to the next place, as a folder that cannot hold the
-    // lock does. The stale lock is left as it was.
+    // any other (another machine's once the reader says Yes) goes on to the next
+    // place, as a folder that cannot hold the lock does. The stale lock is left as it was.
     void staleLockInAReadOnlySettingsFolder()
     {
         QFETCH(QByteArray, lock);
@@ -254,18 +226,30 @@ private Q_SLOTS:
         QCOMPARE(m_fx->readFile(QStringLiteral("../config/Verbanox/Verbanox.lock")), lock);
     }
 
+    void lockInTheRuntimeFolderKeepsOutACopyOnTheSettingsFolder_data()
+    {
+        QTest::addColumn<bool>("foreignLock"); // another machine's lock, passed over, is there
+        QTest::newRow("settings folder free") << false;
+        QTest::newRow("another machine's lock there") << true;
+    }
     // A copy that locked in the runtime folder while the settings folder could
-    // not hold the lock keeps out a copy started once it can.
+    // not hold the lock keeps out a copy started once it can, without a question.
     void lockInTheRuntimeFolderKeepsOutACopyOnTheSettingsFolder()
     {
+        QFETCH(bool, foreignLock);
+        if (foreignLock)
+            writeForeignLock("study-pc", "0123");
         const QString fallback = InstanceLock::fallbackLockFiles(settingsFolder()).first();
         QVERIFY(QDir().mkpath(QFileInfo(fallback).absolutePath()));
         QLockFile firstCopy(fallback);
         QVERIFY(firstCopy.tryLock(0));
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, MainStartup::Main());
+        QCOMPARE(m_fx->desk().messageBoxes().size(), 1);
         QCOMPARE(m_fx->desk().lastMessage(), GetMsg(0, 273, settingsFolder()));
-        QVERIFY(!QFileInfo::exists(lockFile()));
+        QCOMPARE(QFileInfo::exists(lockFile()), foreignLock);
         QVERIFY(!QFileInfo::exists(settingsFolder() + QStringLiteral("Verbanox.ini")));
+        if (foreignLock)
+            return;
         // A lock left there by a copy that is gone keeps nobody out.
         firstCopy.unlock();
         m_fx->writeFile(QStringLiteral("../runtime/Verbanox/") + QFileInfo(fallback).fileName(),

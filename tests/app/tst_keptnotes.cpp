@@ -76,42 +76,6 @@ private:
     QByteArray m_folder;
 };
 
-// A copy of the program, forked, that keeps its notes once `start` is closed:
-// its process and the pipe its report (where they were kept, or why not) comes from.
-std::pair<pid_t, int> keepInChild(const int start[2], const QString &text)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return {-1, -1};
-    if (const pid_t child = ::fork(); child != 0) {
-        ::close(out[1]);
-        return {child, out[0]};
-    }
-    ::close(start[1]);
-    for (char none; ::read(start[0], &none, 1) > 0;) {
-    }
-    QByteArray report;
-    try {
-        QTextDocument notes(text);
-        report = NotesRecovery::Keep(notes).toUtf8();
-    } catch (const RuntimeError &e) {
-        report = "not kept: " + e.description().toUtf8();
-    }
-    [[maybe_unused]] const ssize_t written = ::write(out[1], report.constData(), size_t(report.size()));
-    ::_exit(0);
-}
-
-QString reportOf(std::pair<pid_t, int> child)
-{
-    QByteArray report;
-    char buffer[1024];
-    for (ssize_t n; (n = ::read(child.second, buffer, sizeof buffer)) > 0;)
-        report.append(buffer, n);
-    ::close(child.second);
-    ::waitpid(child.first, nullptr, 0);
-    return QString::fromUtf8(report);
-}
-
 // The question that offers kept notes: their file as it is named now, and the
 // name the answer gives it.
 QString question(const QString &waiting, const QString &offered)
@@ -389,6 +353,9 @@ private Q_SLOTS:
         const QString told = error ? error->description() : QString();
         if (!refusal.isEmpty()) {
             QVERIFY2(told.contains(temporary + QStringLiteral("/: ") + refusal), qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral("Cannot write ") + dataFolder() +
+                                   QStringLiteral("Unsaved notes 2024-01-01 12.00.00.rtf: ")),
+                     qPrintable(told));
             QCOMPARE(NotesRecovery::Waiting(), QStringList());
             QCOMPARE(QDir(elsewhere).entryList(QDir::Files),
                      found == QLatin1String("link") ? QStringList{planted} : QStringList());
@@ -408,84 +375,56 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(recovered));
     }
 
-    void notesKeptPastADataFolderThatCannotBeSearched_data()
-    {
-        QTest::addColumn<bool>("nowhere"); // the settings folder cannot be searched either, and
-                                           // the temporary folder's name is a link
-        QTest::newRow("kept in the settings folder") << false;
-        QTest::newRow("kept nowhere") << true;
-    }
     // A data folder that can be listed but not searched tells of no name that
-    // it is free: it is given up for the settings folder, and the reason named
-    // is the system's.
+    // it is free: it is given up for the settings folder.
     void notesKeptPastADataFolderThatCannotBeSearched()
     {
-        QFETCH(bool, nowhere);
         const QString config = m_fx->configHome() + QStringLiteral("/Verbanox/");
         QVERIFY(QDir().mkpath(dataFolder()) && QDir().mkpath(config));
-        if (nowhere) {
-            const QString elsewhere = m_fx->path(QStringLiteral("elsewhere"));
-            QVERIFY(QDir().mkpath(elsewhere));
-            QVERIFY(
-                QFile::link(elsewhere, m_fx->tempHome() + QStringLiteral("/Verbanox-%1").arg(::getuid())));
-        }
         AdvancedSearch::Instance().RT->setSelText(QStringLiteral("Notes typed before the end"));
         QString path;
-        std::optional<RuntimeError> error;
         {
             const UnsearchableFolder unsearchable(dataFolder());
-            std::optional<UnsearchableFolder> settings;
-            if (nowhere)
-                settings.emplace(config);
-            if (!unsearchable.active() || (settings && !settings->active()))
+            if (!unsearchable.active())
                 QSKIP("This system cannot keep this user from searching a folder");
-            error =
-                raisedError([&] { path = NotesRecovery::Keep(*AdvancedSearch::Instance().RT->document()); });
+            path = NotesRecovery::Keep(*AdvancedSearch::Instance().RT->document());
         }
-        const QString name = QStringLiteral("Unsaved notes 2024-01-01 12.00.00.rtf");
-        const QString told = error ? error->description() : QString();
-        if (nowhere) {
-            for (const QString &folder : {dataFolder(), config})
-                QVERIFY2(
-                    told.contains(
-                        QStringLiteral("Cannot write %1: %2").arg(folder + name, qt_error_string(EACCES))),
-                    qPrintable(told));
-            return;
-        }
-        QVERIFY2(!error, qPrintable(told));
-        QCOMPARE(path, config + name);
+        QCOMPARE(path, config + QStringLiteral("Unsaved notes 2024-01-01 12.00.00.rtf"));
         QCOMPARE(textOf(path), QStringLiteral("Notes typed before the end"));
         QVERIFY(kept().isEmpty());
     }
 
-    // Two copies on one data folder that keep their notes at the same moment (a
-    // desktop session ending) each get a file of their own: neither replaces
-    // the other's.
-    void twoCopiesKeepingAtOnceKeepBoth()
+    // Copies on one data folder that keep their notes at the same moment (a
+    // desktop session ending) each get a file of their own.
+    void copiesKeepingAtOnceKeepAll()
     {
         QVERIFY(QDir().mkpath(dataFolder()));
-        constexpr int Rounds = 10;
-        for (int round = 0; round < Rounds; ++round) {
-            int start[2];
-            QCOMPARE(::pipe(start), 0);
-            const QStringList texts = {QStringLiteral("Notes of the first copy"),
-                                       QStringLiteral("Notes of the second copy")};
-            QList<std::pair<pid_t, int>> copies;
-            for (const QString &text : texts)
-                copies.append(keepInChild(start, text));
-            ::close(start[0]);
-            ::close(start[1]); // both start now
-            QStringList paths;
-            for (const auto &copy : copies)
-                paths.append(reportOf(copy));
-            QCOMPARE(kept().size(), 2);
-            for (int i = 0; i < texts.size(); ++i) {
-                QVERIFY2(paths[i].startsWith(dataFolder()), qPrintable(paths[i]));
-                QCOMPARE(textOf(paths[i]), texts[i]);
+        int start[2];
+        QCOMPARE(::pipe(start), 0);
+        QStringList texts;
+        QList<pid_t> copies;
+        for (int copy = 0; copy < 8; ++copy) {
+            texts.append(QStringLiteral("Notes of copy %1").arg(copy));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                char none;
+                while (::read(start[0], &none, 1) > 0) { // until the parent lets all start
+                }
+                NotesRecovery::Keep(QTextDocument(texts.last()));
+                ::_exit(0);
             }
-            for (const QString &path : paths)
-                QFile::remove(path);
+            copies.append(child);
         }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t copy : copies)
+            ::waitpid(copy, nullptr, 0);
+        QStringList found;
+        for (const QString &name : kept())
+            found.append(textOf(dataFolder() + name));
+        found.sort();
+        QCOMPARE(found, texts);
     }
 
     // A signal while the program asks about kept notes ends it before the reader

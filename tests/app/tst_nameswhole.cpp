@@ -203,43 +203,31 @@ QStringList cutTexts(const Opened &opened)
     return cut;
 }
 
-// The letter after the first lone "&" of a text, in capitals; none without one.
-QChar mnemonicLetter(const QString &text)
+// Each control of a window whose Alt letter a title of the window's menu bar
+// has too: Alt with that letter would go to the control, not open the menu.
+QStringList lettersSharedWithMenus(const QWidget *window)
 {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&'))
-            continue;
-        if (text[i + 1] != QLatin1Char('&'))
-            return text[i + 1].toUpper();
-        ++i;
-    }
-    return {};
-}
-
-// Each control of a window whose Alt letter is also a menu title's of the
-// window's menu bar: Alt with that letter would go to the control instead of
-// opening the menu. `titles` gets the menu titles checked.
-QStringList lettersSharedWithMenus(QWidget *window, QStringList &titles)
-{
-    QHash<QChar, QString> menus;
+    const auto letterOf = [](QString text) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("&([^&])")).match(text.remove(QStringLiteral("&&")));
+        return m.hasMatch() ? m.captured(1).toUpper() : QString();
+    };
+    QHash<QString, QString> menus;
     for (const QMenuBar *bar : window->findChildren<QMenuBar *>())
         for (const QAction *menu : bar->actions())
-            if (menu->isVisible() && !mnemonicLetter(menu->text()).isNull()) {
-                menus.insert(mnemonicLetter(menu->text()), menu->text());
-                titles.append(menu->text());
-            }
-    QList<std::pair<const QWidget *, QString>> controls;
-    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
-        controls.append({button, button->text()});
-    for (const QLabel *label : window->findChildren<QLabel *>())
-        if (label->buddy())
-            controls.append({label, label->text()});
-    for (const QGroupBox *box : window->findChildren<QGroupBox *>())
-        controls.append({box, box->title()});
+            if (menu->isVisible())
+                menus.insert(letterOf(menu->text()), menu->text());
+    menus.remove(QString());
     QStringList shared;
-    for (const auto &[control, text] : controls) {
-        const QChar letter = mnemonicLetter(text);
-        if (!letter.isNull() && menus.contains(letter))
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        const auto *button = qobject_cast<const QAbstractButton *>(control);
+        const auto *label = qobject_cast<const QLabel *>(control);
+        const auto *box = qobject_cast<const QGroupBox *>(control);
+        const QString text = button                    ? button->text()
+                             : label && label->buddy() ? label->text()
+                             : box                     ? box->title()
+                                                       : QString();
+        if (const QString letter = letterOf(text); menus.contains(letter))
             shared.append(
                 describe(control, text) +
                 QStringLiteral(" takes Alt+%1 of the menu \"%2\"").arg(letter, menus.value(letter)));
@@ -324,7 +312,8 @@ private Q_SLOTS:
 
     // At its usual size, each window shows whole every name its lists hold and
     // every text of its labels and buttons, in either language; a text that must
-    // be cut is cut visibly and shown whole in its tool tip.
+    // be cut is cut visibly and shown whole in its tool tip. No control takes the
+    // Alt letter of a menu title.
     void namesShowWhole_data()
     {
         QTest::addColumn<QString>("language");
@@ -372,31 +361,8 @@ private Q_SLOTS:
             m_fx->switchInterfaceLanguage(language);
         const Opened opened = open();
         QCoreApplication::processEvents();
-        const QStringList cut = cutTexts(opened);
+        const QStringList cut = cutTexts(opened) + lettersSharedWithMenus(opened.window->window());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-    }
-
-    // Alt with a menu title's letter opens that menu, in either language: no
-    // button, check box, option, group or labelled field of the same window
-    // has the letter too.
-    void menuLettersOpenTheMenus_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<Open>("open");
-        addRows("main window", [this] { return shown(&browser()); });
-        addRows("search workspace", [] { return shown(&AdvancedSearch::Instance()); });
-    }
-    void menuLettersOpenTheMenus()
-    {
-        QFETCH(QString, language);
-        QFETCH(Open, open);
-        if (language != QLatin1String("ENGLISH"))
-            m_fx->switchInterfaceLanguage(language);
-        QWidget *window = open().window->window();
-        QStringList titles;
-        const QStringList shared = lettersSharedWithMenus(window, titles);
-        QVERIFY2(titles.size() >= 5, qPrintable(titles.join(QLatin1Char('|'))));
-        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1Char('\n'))));
     }
 
     // The main window's category button and book label show every category and

@@ -16,17 +16,10 @@ class FakeMouseButton : public FlatButton_
 public:
     bool over = true;
     bool leftDown = false;
-    int tipChanges = 0;
 
 protected:
     bool pointerIsOver() const override { return over; }
     bool leftButtonDown() const override { return leftDown; }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTipChange)
-            ++tipChanges;
-        return FlatButton_::event(event);
-    }
 };
 
 // Drives Timer1 on a fake clock: each tick comes when the timer's current interval
@@ -366,11 +359,6 @@ private slots:
         QVERIFY2(shown.endsWith(QChar(0x2026)) && caption.startsWith(shown.chopped(1)), qPrintable(shown));
         QCOMPARE(button.toolTip(), caption);
         QVERIFY(button.textBounds().right() <= button.width());
-        // Painting leaves the tip alone: it follows the caption and the width.
-        QVERIFY(QTest::qWaitForWindowExposed(&button));
-        button.tipChanges = 0;
-        button.repaint();
-        QCOMPARE(button.tipChanges, 0);
         button.resize(button.WidthFor(caption), 24);
         QCOMPARE(button.ShownCaption(), caption);
         QCOMPARE(button.toolTip(), QString());
@@ -435,11 +423,15 @@ private slots:
         const qreal before = button.textBounds().width();
         first->setPointSize(first->pointSize() * 3);
         QVERIFY(button.textBounds().width() > before * 2);
-        // The glyph grown in place leaves no room for the whole caption: once
-        // refreshed, the button holds it in the tip.
+        // Grown in place, the glyph leaves no room for the whole caption: Refresh,
+        // not painting, puts it in the tip.
         button.setCaption(QStringLiteral("Gospels"));
         button.resize(button.WidthFor(QStringLiteral("Gospels")), 24);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
         first->setPointSize(first->pointSize() * 2);
+        button.repaint();
+        QCOMPARE(button.toolTip(), QString());
         button.Refresh();
         QCOMPARE(button.toolTip(), QStringLiteral("Gospels"));
 

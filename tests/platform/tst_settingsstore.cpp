@@ -35,16 +35,6 @@ private slots:
     void findsWhatRemainsAfterRemoving();
 };
 
-using UnreadLines = QList<SettingsStore::UnreadLine>;
-Q_DECLARE_METATYPE(UnreadLines)
-
-namespace QTest {
-template <> char *toString(const SettingsStore::UnreadLine &line)
-{
-    return toString(QString::number(line.number) + QStringLiteral(": ") + line.text);
-}
-} // namespace QTest
-
 namespace {
 QByteArray readBytes(const QString &path)
 {
@@ -356,18 +346,19 @@ void tst_SettingsStore::handWrittenFileWithJunk()
 void tst_SettingsStore::damagedFileIsKeptBeforeItIsRewritten_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<UnreadLines>("lines"); // the lines told, none for a file read whole
+    QTest::addColumn<QStringList>("lines"); // the lines told, none for a file read whole
     const QByteArray settings = "[Settings]\r\nL=GERMAN_\r\nDF=yyyy-MM-dd\r\n";
     QTest::newRow("sixteen NULs before the header")
         << QByteArray(16, '\0') + settings
-        << UnreadLines{{1, QStringLiteral("\\x00").repeated(16) + QStringLiteral("[Settings]")}};
-    QTest::newRow("key before any section") << "Orphan=1\n" + settings << UnreadLines{{1, "Orphan=1"}};
-    QTest::newRow("words without =") << settings + "just words\n" << UnreadLines{{4, "just words"}};
+        << QStringList{QStringLiteral("line 1: ") + QStringLiteral("\\x00").repeated(16) +
+                       QStringLiteral("[Settings]")};
+    QTest::newRow("key before any section") << "Orphan=1\n" + settings << QStringList{"line 1: Orphan=1"};
+    QTest::newRow("words without =") << settings + "just words\n" << QStringList{"line 4: just words"};
     QTest::newRow("bytes that are no UTF-8") << settings + "Name=Jes\xFAs\n"
-                                             << UnreadLines{{4, QStringLiteral("Name=Jes\uFFFDs")}};
+                                             << QStringList{QStringLiteral("line 4: Name=Jes\uFFFDs")};
     QTest::newRow("editor's byte-order mark, comments, blanks")
         << "\xEF\xBB\xBF; mine\n\n" + settings + "[Empty]   \n"
-        << UnreadLines();
+        << QStringList();
 }
 
 // The section after a damaged first line is read; before the file is written
@@ -375,14 +366,16 @@ void tst_SettingsStore::damagedFileIsKeptBeforeItIsRewritten_data()
 void tst_SettingsStore::damagedFileIsKeptBeforeItIsRewritten()
 {
     QFETCH(QByteArray, file);
-    QFETCH(UnreadLines, lines);
+    QFETCH(QStringList, lines);
     TestFixture fx(false);
     const QString path = SettingsStore::defaultFilePath();
     writeBytes(path, file);
-    QList<std::tuple<QString, QString, UnreadLines>> told;
+    QList<QStringList> told;
     SettingsStore::setDamageHandler(
-        [&](const QString &damaged, const QString &copy, const UnreadLines &unread) {
-            told.append({damaged, copy, unread});
+        [&](const QString &damaged, const QString &copy, const QList<SettingsStore::UnreadLine> &unread) {
+            told.append({damaged, copy});
+            for (const SettingsStore::UnreadLine &line : unread)
+                told.last().append(QStringLiteral("line %1: ").arg(line.number) + line.text);
         });
     SettingsStore store(path);
     QCOMPARE(store.value(QStringLiteral("Settings"), QStringLiteral("L"), QString()),
@@ -398,10 +391,7 @@ void tst_SettingsStore::damagedFileIsKeptBeforeItIsRewritten()
         return;
     }
     QCOMPARE(told.size(), 1);
-    const auto &[damaged, keptIn, unread] = told.first();
-    QCOMPARE(damaged, path);
-    QCOMPARE(keptIn, copy);
-    QCOMPARE(unread, lines);
+    QCOMPARE(told.first(), QStringList({path, copy}) + lines);
     QCOMPARE(readBytes(copy), file);
     SettingsStore reread(path);
     QCOMPARE(reread.value(QStringLiteral("Settings"), QStringLiteral("DF"), QString()),

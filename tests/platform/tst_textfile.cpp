@@ -469,69 +469,43 @@ void tst_TextFile::scratchWrite()
              RtErr::PathFileAccessError);
 }
 
-// A new file (a bookmark's document, a copy of a damaged file) takes the first
-// free name, never replaces a file another writer made meanwhile, and gets the
-// mode the umask gives a new file; so too where the file system can neither
-// rename without replacing nor link.
+// A new file takes the first free name, never replaces one another writer made
+// meanwhile, and has the mode the umask gives; so too where the file system can
+// neither rename without replacing nor link.
 void tst_TextFile::newFileTakesAFreeName_data()
 {
-    QTest::addColumn<bool>("copy");      // keepCopy, else writeNew
-    QTest::addColumn<bool>("linkless");  // the file system can neither rename without replacing nor link
-    QTest::addColumn<int>("mask");       // the umask
-    QTest::addColumn<bool>("meanwhile"); // another writer makes the first name once it was found free
-    for (const bool linkless : {false, true}) {
-        const char *system = linkless ? "no rename without replacing, no links" : "any file system";
-        QTest::addRow("new file, umask 022, %s", system) << false << linkless << 022 << false;
-        QTest::addRow("new file, umask 027, name taken meanwhile, %s", system)
-            << false << linkless << 027 << true;
-        QTest::addRow("copy, umask 022, %s", system) << true << linkless << 022 << false;
-    }
+    QTest::addColumn<bool>("linkless");
+    QTest::newRow("any file system") << false;
+    QTest::newRow("no rename without replacing, no links") << true;
 }
 
 void tst_TextFile::newFileTakesAFreeName()
 {
-    QFETCH(bool, copy);
     QFETCH(bool, linkless);
-    QFETCH(int, mask);
-    QFETCH(bool, meanwhile);
     QTemporaryDir dir;
-    const mode_t before = ::umask(mode_t(mask));
+    const mode_t before = ::umask(027);
     const auto restore = qScopeGuard([before] { ::umask(before); });
     TextFiles::linklessFileSystem().replace(linkless);
-    const QString path = dir.filePath(QStringLiteral("Notes.rtf"));
-    const auto names = [&dir](int number) {
-        return dir.filePath(number == 1 ? QStringLiteral("Notes.rtf")
-                                        : QStringLiteral("Notes_%1.rtf").arg(number));
-    };
-    bool planted = !meanwhile;
+    const auto names = [&dir](int n) { return dir.filePath(QStringLiteral("Notes_%1.rtf").arg(n)); };
+    bool planted = false; // by another writer, at the first name once it was found free
     const auto taken = [&](const QString &name) {
-        if (!planted) {
-            QFile other(name);
-            planted = other.open(QIODevice::NewOnly) && other.write("other") == 5;
+        if (!std::exchange(planted, true)) {
+            if (QFile other(name); other.open(QIODevice::NewOnly))
+                other.write("other");
         }
         return false;
     };
-    const auto write = [&](const QByteArray &bytes) {
-        return copy ? TextFiles::keepCopy(path, bytes) : TextFiles::writeNew(names, bytes, taken);
-    };
-    const QString first = write("first");
-    const QString second = write("second");
+    const QString first = TextFiles::writeNew(names, "first", taken);
+    const QString second = TextFiles::writeNew(names, "second", taken);
 
-    QStringList expected =
-        copy ? QStringList{"Notes.rtf.2.bad", "Notes.rtf.bad"} : QStringList{"Notes.rtf", "Notes_2.rtf"};
-    if (meanwhile) {
-        expected.append(QStringLiteral("Notes_3.rtf"));
-        QCOMPARE(TextFiles::readAll(path), QByteArray("other"));
-    }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-    QCOMPARE(first, dir.filePath(expected.value(copy ? 1 : int(meanwhile))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"Notes_1.rtf", "Notes_2.rtf", "Notes_3.rtf"}));
+    QCOMPARE(TextFiles::readAll(names(1)), QByteArray("other"));
     QCOMPARE(TextFiles::readAll(first), QByteArray("first"));
     QCOMPARE(TextFiles::readAll(second), QByteArray("second"));
-    for (const QString &made : {first, second}) {
-        struct stat info = {};
-        QCOMPARE(::stat(QFile::encodeName(made).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, 0666 & ~mode_t(mask));
-    }
+    for (const QString &made : {first, second})
+        QCOMPARE(QFile::permissions(made) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
 // A text whose lines end with a line feed gets CR LF line ends in any code

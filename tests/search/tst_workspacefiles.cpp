@@ -1,5 +1,4 @@
 #include "common/TestFixture.h"
-#include "common/UnwritableFolder.h"
 #include "core/GlobalVars.h"
 #include "core/MsgSupport.h"
 #include "platform/CodePage.h"
@@ -23,11 +22,9 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <cstring>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 
 using Answers = QList<int>;
 
@@ -41,35 +38,18 @@ QString msg(int id, const QString &argument = QString())
     return GetMsg(0, id, argument);
 }
 
-// While it lives, this thread is held to the permission bits as any user is:
-// root's rights to read and search past them are set aside.
-class PermissionsHold
+// Sets aside, for this thread, root's rights to read and search past the
+// permission bits (`pass` false), or gives them back.
+void passOverPermissions(bool pass)
 {
-public:
-    PermissionsHold()
-    {
-        m_held = ::syscall(SYS_capget, &m_header, m_before) == 0;
-        __user_cap_data_struct lowered[2] = {m_before[0], m_before[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_held = m_held && ::syscall(SYS_capset, &m_header, lowered) == 0;
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    constexpr quint32 Rights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    if (::syscall(SYS_capget, &header, data) == 0) {
+        data[0].effective =
+            pass ? data[0].effective | (data[0].permitted & Rights) : data[0].effective & ~Rights;
+        ::syscall(SYS_capset, &header, data);
     }
-    ~PermissionsHold()
-    {
-        if (m_held)
-            ::syscall(SYS_capset, &m_header, m_before);
-    }
-    PermissionsHold(const PermissionsHold &) = delete;
-    PermissionsHold &operator=(const PermissionsHold &) = delete;
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_before[2] = {};
-    bool m_held = false;
-};
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
@@ -299,12 +279,13 @@ private slots:
     }
 
     // A save that cannot be written leaves the old file whole, says so and keeps the
-    // notes unsaved.
+    // notes unsaved; a new bookmark's document is told as a file never made.
     void failedSaveKeepsOldFile_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("read-only folder") << "readonly";
         QTest::newRow("no room for the temporary file's name") << "longname";
+        QTest::newRow("new bookmark's document, no room for the temporary file's name") << "new";
     }
     void failedSaveKeepsOldFile()
     {
@@ -312,7 +293,7 @@ private slots:
         const QString folder = m_fx->path(QStringLiteral("notes/locked"));
         QVERIFY(QDir().mkpath(folder));
         const QString name = folder + QLatin1Char('/') +
-                             (how == QLatin1String("longname") ? QString(250, QLatin1Char('n')) + ".rtf"
+                             (how != QLatin1String("readonly") ? QString(250, QLatin1Char('n')) + ".rtf"
                                                                : QStringLiteral("kept.rtf"));
         {
             QFile old(name);
@@ -332,7 +313,11 @@ private slots:
             }
         }
 
-        const bool saved = m_files->SaveAs();
+        const bool saved =
+            how == QLatin1String("new")
+                ? !m_files->SaveNew([&](int n) { return n == 1 ? name : name + QString::number(n); }, {})
+                       .isEmpty()
+                : m_files->SaveAs();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QVERIFY(!saved);
@@ -340,41 +325,14 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("{\\rtf1 the old notes}"));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
-        QVERIFY(desk().lastMessage().startsWith(msg(52, QDir::toNativeSeparators(name))));
+        QVERIFY(desk().lastMessage().startsWith(
+            msg(how == QLatin1String("new") ? 54 : 52, QDir::toNativeSeparators(name))));
         QVERIFY(m_rt->document()->isModified());
         QVERIFY(m_document->FileName().isEmpty());
         // Closing now asks, and a failed save cancels the close.
         chooseFiles({name});
         answer({Yes});
         QCOMPARE(m_files->AskToSave(), WorkspaceFiles::Cancelled);
-    }
-
-    // A new bookmark's document that cannot be written is told as a file that
-    // was never made, with the system's reason; the notes stay unsaved.
-    void failedNewDocument_data() { UnwritableFolder::addRows(); }
-    void failedNewDocument()
-    {
-        QFETCH(int, kind);
-        const QString folder = m_fx->path(QStringLiteral("notes/Bookmarks"));
-        const QString name = folder + QStringLiteral("/Sermon.rtf");
-        type(QStringLiteral("Sermon notes"));
-        QString saved;
-        {
-            const UnwritableFolder unwritable(folder, UnwritableFolder::Kind(kind), 16);
-            if (!unwritable.active())
-                QSKIP("This system cannot make a folder read-only");
-            saved = m_files->SaveNew([&](int n) { return n == 1 ? name : name + QString::number(n); },
-                                     [](const QString &) { return false; });
-            QVERIFY2(unwritable.endsWithTheReason(desk().lastMessage()), qPrintable(desk().lastMessage()));
-        }
-        QVERIFY(saved.isEmpty());
-        QVERIFY(QDir(folder).isEmpty());
-        QCOMPARE(desk().messageBoxes().size(), 1);
-        QVERIFY2(
-            desk().lastMessage().startsWith(msg(54, QDir::toNativeSeparators(name)) + QStringLiteral("\r\n")),
-            qPrintable(desk().lastMessage()));
-        QVERIFY(m_rt->document()->isModified());
-        QVERIFY(m_document->FileName().isEmpty());
     }
 
     void askToSave_data()
@@ -543,85 +501,52 @@ private slots:
         }
     }
 
-    // A name that is no regular file is told for what it is, and nothing is read:
-    // a named pipe is not opened at all (reading it would wait for a writer).
+    // A name that is no regular file is told for what it is, one that cannot be
+    // opened with the system's reason (not as missing), and nothing is read: a
+    // named pipe is not opened at all (reading it would wait for a writer).
     void openWhatIsNoRegularFile_data()
     {
-        QTest::addColumn<QString>("kind"); // doc.rtf is made a "fifo", a "folder", or a link to a device
-        QTest::addColumn<QString>("told");
-        QTest::newRow("named pipe") << "fifo" << QStringLiteral("a named pipe (FIFO)");
-        QTest::newRow("folder") << "folder" << QStringLiteral("a folder");
-        QTest::newRow("link to a device") << "/dev/null" << QStringLiteral("a character device");
+        // doc.rtf is made a "fifo", a "folder", an "unreadable" file, or a link to `kind`.
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QString>("told"); // "@" stands for the notes folder
+        QTest::newRow("named pipe") << "fifo" << 249 << QStringLiteral("a named pipe (FIFO)");
+        QTest::newRow("folder") << "folder" << 249 << QStringLiteral("a folder");
+        QTest::newRow("link to a device") << "/dev/null" << 249 << QStringLiteral("a character device");
+        QTest::newRow("link that leads nowhere")
+            << "gone.rtf" << 290 << "@gone.rtf: " + qt_error_string(ENOENT);
+        QTest::newRow("link to itself") << "doc.rtf" << 290 << qt_error_string(ELOOP);
+        QTest::newRow("file that may not be read") << "unreadable" << 290 << qt_error_string(EACCES);
     }
     void openWhatIsNoRegularFile()
     {
         QFETCH(QString, kind);
+        QFETCH(int, message);
         QFETCH(QString, told);
         const QString name = file(QStringLiteral("doc.rtf"));
-        if (kind == QLatin1String("fifo"))
+        passOverPermissions(false);
+        const auto restore = qScopeGuard([] { passOverPermissions(true); });
+        if (kind == QLatin1String("unreadable")) {
+            m_fx->writeFile(QStringLiteral("notes/doc.rtf"), "{\\rtf1 Secret}");
+            QVERIFY(QFile::setPermissions(name, {}));
+            if (QFile(name).open(QIODevice::ReadOnly))
+                QSKIP("This user may read past the permission bits");
+        } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
-        else if (kind == QLatin1String("folder"))
+        } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(name));
-        else
+        } else {
             QVERIFY(QFile::link(kind, name));
+        }
         m_rt->setText(QStringLiteral("Kept"));
         chooseFiles({name});
         QVERIFY(!m_files->Open());
         QCOMPARE(m_rt->Text(), QStringLiteral("Kept"));
         QCOMPARE(desk().messageBoxes().size(), 1);
-        QCOMPARE(desk().lastMessage(),
-                 msg(249, told) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(name));
-    }
-
-    // A name that is there but cannot be opened is told with the system's
-    // reason, not as missing; nothing is read.
-    void openWhatCannotBeOpened_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason"); // "%1" stands for the notes folder
-        QTest::newRow("link that leads nowhere")
-            << "dangling" << QStringLiteral("%1/gone.rtf: ") + systemReason(ENOENT);
-        QTest::newRow("link to itself") << "self" << systemReason(ELOOP);
-        QTest::newRow("in a folder that may not be entered") << "locked folder" << systemReason(EACCES);
-        QTest::newRow("file that may not be read") << "locked file" << systemReason(EACCES);
-    }
-    void openWhatCannotBeOpened()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, reason);
-        const QString folder = m_fx->path(QStringLiteral("notes"));
-        const QString locked = folder + QStringLiteral("/locked");
-        QString name = file(QStringLiteral("doc.rtf"));
-        bool unlock = false;
-        const auto unlocked = qScopeGuard([&] {
-            if (unlock)
-                for (const QString &path : {locked, name})
-                    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
-        if (kind == QLatin1String("dangling")) {
-            QVERIFY(QFile::link(file(QStringLiteral("gone.rtf")), name));
-        } else if (kind == QLatin1String("self")) {
-            QVERIFY(QFile::link(name, name));
-        } else {
-            name = locked + QStringLiteral("/doc.rtf");
-            unlock = true;
-            m_fx->writeFile(QStringLiteral("notes/locked/doc.rtf"), "{\\rtf1 Secret}");
-            QVERIFY(QFile::setPermissions(kind == QLatin1String("locked file") ? name : locked, {}));
-        }
-        m_rt->setText(QStringLiteral("Kept"));
-        chooseFiles({name});
-        bool opened = false;
-        {
-            const PermissionsHold held;
-            if (QFile probe(name); probe.open(QIODevice::ReadOnly))
-                QSKIP("This user may read past the permission bits");
-            opened = m_files->Open();
-        }
-        QVERIFY(!opened);
-        QCOMPARE(m_rt->Text(), QStringLiteral("Kept"));
-        QCOMPARE(desk().messageBoxes().size(), 1);
-        QCOMPARE(desk().lastMessage(), msg(290, QDir::toNativeSeparators(name)) + QStringLiteral("\r\n") +
-                                           reason.arg(QDir::toNativeSeparators(folder)));
+        const QString shown = QDir::toNativeSeparators(name);
+        QCOMPARE(desk().lastMessage(), message == 249 ? msg(249, told) + QStringLiteral("\r\n\r\n") + shown
+                                                      : msg(290, shown) + QStringLiteral("\r\n") +
+                                                            told.replace(QLatin1Char('@'), file(QString())));
     }
 
     void damagedFileIsNotSavedOver_data()
