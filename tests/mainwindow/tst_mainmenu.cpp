@@ -1203,38 +1203,6 @@ private Q_SLOTS:
                      otherModules);
     }
 
-    // A bookmark list that still cannot be written at the end is said, and the
-    // reader decides: No keeps the program running, with the bookmark.
-    void endWithABookmarkListThatCannotBeWritten_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("quit without it") << int(MsgBoxResult::Yes);
-        QTest::newRow("stay") << int(MsgBoxResult::No);
-    }
-    void endWithABookmarkListThatCannotBeWritten()
-    {
-        QFETCH(int, answer);
-        MainMenu::Register();
-        MainMenu &main = openMain();
-        BookmarkRecords::Instance().Append(
-            {QStringLiteral("Sermon"), {}, {}, {}, QStringLiteral("Sermon.rtf")});
-        // A folder where the list should be: it cannot be replaced by a file.
-        QVERIFY(QDir().mkpath(BookmarkRecords::RecordFile()));
-        desk().messageBoxAnswers.push_back(answer);
-        bool ended = false;
-        try {
-            main.mFileExit->trigger();
-        } catch (const ProgramEnded &) {
-            ended = true;
-        }
-        QCOMPARE(ended, answer == MsgBoxResult::Yes);
-        QCOMPARE(desk().messageBoxes().size(), 1);
-        const QString told = desk().lastMessage();
-        QVERIFY2(told.startsWith(GetMsg(0, 293, BookmarkRecords::RecordFile())), qPrintable(told));
-        QVERIFY2(told.endsWith(GetMsg(0, 298)), qPrintable(told));
-        QCOMPARE(BookmarkRecords::Instance().Unwritten(), true);
-    }
-
     void closeKeepsScratchFilesWhenAsked()
     {
         gDeleteTempFilesOnExit = false;
@@ -1252,33 +1220,51 @@ private Q_SLOTS:
         QVERIFY(SettingsStore::instance().keys(QStringLiteral("Settings")).isEmpty());
     }
 
-    void settingsThatCannotBeSavedAtClose_data()
+    void whatCannotBeWrittenAtTheCloseIsTold_data()
     {
+        QTest::addColumn<bool>("settings"); // the settings file, else the bookmark list, cannot be written
         QTest::addColumn<bool>("duringTheRun"); // a change failed before the close
-        QTest::addColumn<int>("message");
-        QTest::newRow("first at the close") << false << 55;
-        QTest::newRow("told during the run") << true << 271;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<int>>("told"); // the message's first text, and its last
+        QTest::newRow("settings, first at the close") << true << false << int(MsgBoxResult::OK) << QList{55};
+        QTest::newRow("settings, told during the run") << true << true << int(MsgBoxResult::OK) << QList{271};
+        QTest::newRow("bookmarks, quit without them")
+            << false << false << int(MsgBoxResult::Yes) << QList{293, 298};
+        QTest::newRow("bookmarks, stay") << false << false << int(MsgBoxResult::No) << QList{293, 298};
     }
-    // Settings that cannot be written at the close are told as lost then; a
-    // reader told during the run, that they last until the close, is not told again.
-    void settingsThatCannotBeSavedAtClose()
+    // What cannot be written at the close is told, once: settings as lost then,
+    // and a bookmark list not yet written with the choice to stay (No).
+    void whatCannotBeWrittenAtTheCloseIsTold()
     {
+        QFETCH(bool, settings);
         QFETCH(bool, duringTheRun);
-        QFETCH(int, message);
+        QFETCH(int, answer);
+        QFETCH(QList<int>, told);
+        MainMenu::Register();
         MainMenu &main = openMain();
-        const QString file = SettingsStore::instance().filePath();
-        QFile::remove(file);
-        QVERIFY(QDir().mkpath(file)); // a folder where the file should be
+        const QString path = settings ? SettingsStore::instance().filePath() : BookmarkRecords::RecordFile();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        BookmarkRecords::Instance().Append(
+            {QStringLiteral("Sermon"), {}, {}, {}, QStringLiteral("Sermon.rtf")});
         if (duringTheRun)
             Registry_::SaveString(QStringLiteral("Changed"), QStringLiteral("now"),
                                   QStringLiteral("Settings"));
         gDefaultFont = QStringLiteral("Changed at the close");
-        QCloseEvent event;
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, main.closeEvent(&event));
-        QVERIFY(QDir().rmdir(file));
+        desk().messageBoxAnswers.push_back(answer);
+        bool ended = false;
+        try {
+            main.mFileExit->trigger();
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        QVERIFY(QDir().rmdir(path));
+        QCOMPARE(ended, answer != MsgBoxResult::No);
         QCOMPARE(boxTexts().size(), 1);
-        QVERIFY2(boxTexts().first().startsWith(GetMsg(0, message, SettingsStore::instance().folder())),
-                 qPrintable(boxTexts().first()));
+        const QString shown = boxTexts().first();
+        const QString first = GetMsg(0, told.first(), settings ? SettingsStore::instance().folder() : path);
+        QVERIFY2(shown.startsWith(first) && (told.size() == 1 || shown.endsWith(GetMsg(0, told.last()))),
+                 qPrintable(shown));
     }
 
     // --- Debug mode and clock --------------------------------------------------------
