@@ -171,9 +171,8 @@ private Q_SLOTS:
 
         const Open main = [this] { openMain(); };
         addOpenRow("main window, File", main, 1, 70, [this] { return m_main->zFile->title(); });
-        // The first book shown, Isaiah, is one the Bible lacks.
         addOpenRow(
-            "reading pane, a book the Bible lacks", [this] { openMain().show(); }, 0, 46,
+            "reading pane, Isaiah, which the Bible lacks", [this] { openMain().show(); }, 0, 46,
             [this] { return m_main->BibleBrowser1->RichText1->Text().trimmed(); },
             QStringLiteral("First Bible"));
         const Open search = [] { workspace(); };

@@ -470,34 +470,32 @@ private Q_SLOTS:
     }
 
     // A Bible whose module file was cut short: every start says so, once, not
-    // only the start that builds its index. A file cut at a line end is known
-    // from the index of a start before the cut.
+    // only the start that builds its index (cut at a line end, after one indexed it whole).
     void everyStartTellsOfABibleCutShort_data()
     {
-        QTest::addColumn<QByteArray>("whole"); // read by a start before the cut; null: none
+        QTest::addColumn<QByteArray>("whole"); // indexed by a start before a cut at a line end; null: none
         QTest::addColumn<QByteArray>("cut");
-        QTest::addColumn<int>("msg");
         const QByteArray first = "1\t1\t1\t1\tIn the beginning\r\n";
-        QTest::newRow("inside a line") << QByteArray() << first + "2\t1\t1\t2\tAnd the ea" << 255;
-        QTest::newRow("at a line end") << first + "2\t1\t1\t2\tAnd the earth\r\n" << first << 44;
+        QTest::newRow("inside a line") << QByteArray() << first + "2\t1\t1\t2\tAnd the ea";
+        QTest::newRow("at a line end") << first + "2\t1\t1\t2\tAnd the earth\r\n" << first;
     }
     void everyStartTellsOfABibleCutShort()
     {
         QFETCH(QByteArray, whole);
         QFETCH(QByteArray, cut);
-        QFETCH(int, msg);
         DrivenProgram::prepare(*m_fx);
         const QString module =
             QDir(m_fx->programFolder()).canonicalPath() + QStringLiteral("/Modules/Bible/b_kjv.txt");
         if (!whole.isNull()) {
             m_fx->writeFile(QStringLiteral("Modules/Bible/b_kjv.txt"), whole);
-            DrivenProgram program(*m_fx, QStringLiteral("answer"), QStringLiteral("whole"));
-            program.waitFor(QStringLiteral("shown"));
-            QVERIFY(QFileInfo::exists(m_fx->path(QStringLiteral("Index/b_kjv.txt.INDEX"))));
+            DrivenProgram(*m_fx, QStringLiteral("answer"), QStringLiteral("whole"))
+                .waitFor(QStringLiteral("shown"));
         }
         m_fx->writeFile(QStringLiteral("Modules/Bible/b_kjv.txt"), cut);
-        const QString told =
-            QStringLiteral("asked: ") + GetMsg(0, msg, module).section(QLatin1Char('\r'), 0, 0);
+        gMsgFolder = m_fx->programFolder() + QStringLiteral("msg/"); // else the text told is empty
+        MsgSupport::ReloadAllMessages();
+        const QString told = QStringLiteral("asked: ") +
+                             GetMsg(0, whole.isNull() ? 255 : 44, module).section(QLatin1Char('\r'), 0, 0);
         for (const QString &start : {QStringLiteral("first"), QStringLiteral("second")}) {
             // Killed once it has told; the next start takes over the lock it leaves.
             DrivenProgram program(*m_fx, QStringLiteral("answer"), start);

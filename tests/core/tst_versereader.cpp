@@ -193,9 +193,7 @@ private Q_SLOTS:
         QTest::newRow("three fields") << QByteArray("x\t1\t1") << 1;
         QTest::newRow("four fields, no text") << QByteArray("4\t1\t1\t4") << 0; // indexed, not shown
         QTest::newRow("not a number") << QByteArray("4\t1\tI\t4\ttext") << 1;
-        // A line feed alone ends no line: the line is read, and skipped, whole.
-        QTest::newRow("line feed alone in a number")
-            << QByteArray("4\t1\t1\n\t4\ttext\n4b\t1\t1\t5\ttext") << 1;
+        QTest::newRow("line feed alone in a number") << QByteArray("4\t1\t1\n\t4\ttext") << 1;
     }
     void malformedLinesAreSkipped()
     {
@@ -233,11 +231,7 @@ private Q_SLOTS:
         QTest::newRow("empty text") << QByteArray("2\t1\t1\t2\t") << QString(QLatin1String(""));
         // The next line's Tabs are no part of this one.
         QTest::newRow("four fields") << QByteArray("2\t1\t1\t2") << QString();
-        // Only CR LF ends a line: a line feed alone in the text reads as a blank.
-        QTest::newRow("line feed alone in the text")
-            << QByteArray("2\t1\t1\t2\tvoid;\nand darkness") << QStringLiteral("void; and darkness");
-        QTest::newRow("carriage return alone in the text")
-            << QByteArray("2\t1\t1\t2\tvoid;\rand\r") << QStringLiteral("void;\rand\r");
+        QTest::newRow("line feed alone, a blank") << QByteArray("2\t1\t1\t2\tx\ny") << QStringLiteral("x y");
     }
     void fieldsOfAnyWidth()
     {

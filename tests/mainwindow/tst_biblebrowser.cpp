@@ -613,7 +613,6 @@ private Q_SLOTS:
         m_fx->settings().setValue(Settings, QStringLiteral("BibleBrowserBook"), QStringLiteral("2"));
         BibleBrowser &browser = start();
         QCOMPARE(browser.lblBook->text(), QStringLiteral("Exodus"));
-        // The translation is there: it has no text for this book.
         QCOMPARE(paneText(),
                  QStringLiteral("[No text to display--Alpha Version has no text for this book.]\r"));
 

@@ -89,8 +89,7 @@ const QString ModuleAlphabet =
                    "\u00B5\u039C\u00FF\u0178'\u2019\u2018\"\u201C 1:LEV");
 
 // Lines no verse comes from: malformed, without a text, with bytes that are no
-// UTF-8, with a byte-order mark, a carriage return or line feeds (read as
-// blanks) in the text.
+// UTF-8, with a byte-order mark, a carriage return or a line feed in the text.
 const QByteArray OddLines[] = {"x\t1\t1\t1\tnot a number",
                                "9\t200\t1\t1\tbook out of range",
                                "9\t1\t1\t1",
