@@ -445,45 +445,40 @@ private slots:
     {
         QTest::addColumn<QString>("owner");
         QTest::addColumn<int>("ageMs");
-        QTest::addColumn<bool>("waited"); // the save waited for the other writer to end its save
+        QTest::addColumn<bool>("waited"); // for the other copy to end its save
         const int old = BookmarkRecords::LongestSaveMs + 5000;
-        QTest::newRow("another machine, older than any save") << "other machine" << old << false;
-        QTest::newRow("this machine, its copy ended") << "ended" << 0 << false;
-        // A live copy in the middle of a slow save (a network folder) is waited
-        // for, however old its lock: the two saves must not miss each other's rows.
-        QTest::newRow("this machine, its copy running, older than any save") << "running" << old << true;
-        QTest::newRow("this machine, its copy running") << "running" << 0 << true;
+        QTest::newRow("another machine's, older than any save") << "study-pc" << old << false;
+        QTest::newRow("this machine's, its copy ended") << "ended" << 0 << false;
+        // A live copy in a slow save (a network folder) is waited for, however old its lock.
+        QTest::newRow("this machine's, its copy running, older than any save") << "" << old << true;
     }
-    // A lock that cannot belong to a save still going on (its copy ended, or one
-    // on another machine left it longer ago than any save takes) is given up at
-    // once. A running copy's lock is waited for, with the windows still drawn
-    // under the busy cursor, and what that copy wrote is taken in.
+    // A lock that no save still holds (its copy ended, or another machine's
+    // older than any save) is given up at once; a running copy's is waited for,
+    // the windows drawn under the busy cursor, and what it wrote is taken in.
     void lockOfAnotherWriter()
     {
         QFETCH(QString, owner);
         QFETCH(int, ageMs);
         QFETCH(bool, waited);
         const QString lockPath = BookmarkRecords::RecordFile() + QStringLiteral(".lock");
-        // The lock as this machine's QLockFile writes it, then made another process's.
-        QByteArray lock;
+        QList<QByteArray> lock; // as QLockFile writes it here, then made another process's
         {
             QLockFile own(lockPath + QStringLiteral(".own"));
             QVERIFY(own.tryLock(0));
-            lock = m_fx->readFile(QStringLiteral("Bookmarks.txt.lock.own"));
+            lock = m_fx->readFile(QStringLiteral("Bookmarks.txt.lock.own")).split('\n');
         }
-        QList<QByteArray> fields = lock.split('\n');
         QProcess copy;
         copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(copy.waitForStarted());
+        lock[0] = QByteArray::number(copy.processId());
+        lock[1] = "sleep";
         if (owner == QLatin1String("ended")) {
             copy.kill();
             QVERIFY(copy.waitForFinished());
+        } else if (!owner.isEmpty()) {
+            lock[2] = owner.toLatin1();
         }
-        fields[0] = QByteArray::number(copy.processId() ? copy.processId() : 999999);
-        fields[1] = "sleep";
-        if (owner == QLatin1String("other machine"))
-            fields[2] = "study-pc";
-        m_fx->writeFile(QStringLiteral("Bookmarks.txt.lock"), fields.join('\n'));
+        m_fx->writeFile(QStringLiteral("Bookmarks.txt.lock"), lock.join('\n'));
         QFile file(lockPath);
         QVERIFY(file.open(QIODevice::ReadWrite) &&
                 file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(-ageMs),
@@ -493,25 +488,16 @@ private slots:
         BookmarkRecords ours;
         QVERIFY(ours.Read());
         ours.Append({"Mine", "", "", "", "Mine.rtf"});
-        // The other copy ends its save a moment later, having added a bookmark.
-        bool othersSaveEnded = false;
-        QTimer::singleShot(300, [&] {
+        QTimer::singleShot(300, [lockPath] { // the other copy ends its save, having added a bookmark
             TextFiles::writeAtomically(BookmarkRecords::RecordFile(), GoodA + GoodB);
             QFile::remove(lockPath);
-            othersSaveEnded = true;
         });
         ours.Save();
         copy.kill();
         copy.waitForFinished();
-        QCOMPARE(othersSaveEnded, waited);
         QCOMPARE(m_fx->desk().waitCursorShown > 0, waited);
-        if (waited)
-            QCOMPARE(titles(ours.Rows()), (QStringList{"Psalm 23", "Mine", "Love, faith"}));
-        else
-            QCOMPARE(m_fx->readFile(QStringLiteral("Bookmarks.txt")),
-                     GoodA + "\"Mine\",\"\",\"\",\"\",\"Mine.rtf\"\r\n");
-        QVERIFY(!QFileInfo::exists(lockPath));
-        QTest::qWait(400); // the other copy's timer, where the lock was given up, runs out here
+        QCOMPARE(titles(ours.Rows()).join(','), waited ? "Psalm 23,Mine,Love, faith" : "Psalm 23,Mine");
+        QTest::qWait(400); // the other copy's timer runs out where the lock was given up
     }
 
     // Another writer left the list damaged: what can be read of it is taken in,

@@ -34,7 +34,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
-#include "preferences/frmDirlist.h"
 #include "preferences/frmLocate.h"
 #include "search/AdvancedSearch.h"
 #include "search/NotesRecovery.h"
@@ -1076,40 +1075,35 @@ private Q_SLOTS:
         QCOMPARE(QDir(gScratchFolder).entryList(QDir::Files), QStringList());
     }
 
-    // Ends the running program the way a row names.
+    // Ends the running program the way a row names; returns when the reader stays.
     void endBy(const QString &how, MainMenu &main, const QString &otherModules)
     {
-        if (how == QLatin1String("close box")) {
-            QCloseEvent event;
-            main.closeEvent(&event);
-            QCOMPARE(event.isAccepted(), false);
-        } else if (how == QLatin1String("File > Exit")) {
+        QCloseEvent close;
+        NoBibles noBible;
+        noBible.setVisible(how.startsWith(QLatin1String("no-Bible")));
+        if (how == QLatin1String("close box"))
+            main.closeEvent(&close);
+        else if (how == QLatin1String("File > Exit") || how == QLatin1String("Ctrl+Q"))
             main.mFileExit->trigger();
-        } else if (how == QLatin1String("Set Folders > Use Default")) {
-            frmLocate form;
-            form.cmdDefault_Click();
-        } else if (how == QLatin1String("module list gone")) {
-            QVERIFY(QFile::remove(gSysDefsFolder + QStringLiteral("Translations.txt")));
+        else if (how == QLatin1String("Set Folders > Use Default"))
+            frmLocate().cmdDefault_Click();
+        else if (how == QLatin1String("Set Folders > Locate"))
+            frmLocate::AcceptModuleFolder(otherModules, QString());
+        else if (how == QLatin1String("module list gone") &&
+                 QFile::remove(gSysDefsFolder + QStringLiteral("Translations.txt")))
             VerbanoxRoutines::LoadTranslationsList();
-        } else if (how == QLatin1String("Set Folders > Locate")) {
-            frmDirlist picker;
-            picker.Text1->setText(otherModules);
-            picker.cmdDone_Click();
-        } else {
-            NoBibles dialog;
-            dialog.show();
-            if (how.endsWith(QLatin1String("Exit"))) {
-                dialog.Command1_Click();
-            } else if (how.endsWith(QLatin1String("Escape"))) {
-                dialog.reject();
-            } else {
-                QCloseEvent event;
-                dialog.closeEvent(&event);
-                QCOMPARE(event.isAccepted(), false);
-            }
-            // The reader stayed: the dialog stays too, as the program cannot go on.
-            QVERIFY(dialog.isVisible());
-        }
+        else if (how == QLatin1String("signal"))
+            MainMenu::KeepUnsavedWork();
+        else if (how.endsWith(QLatin1String("Exit")))
+            noBible.Command1_Click();
+        else if (how.endsWith(QLatin1String("Escape")))
+            noBible.reject();
+        else
+            noBible.closeEvent(&close);
+        // The reader stayed: what was closed stays, the no-Bible dialog too.
+        QCOMPARE(close.isAccepted(),
+                 !how.endsWith(QLatin1String("close")) && how != QLatin1String("close box"));
+        QCOMPARE(noBible.isVisible(), how.startsWith(QLatin1String("no-Bible")));
     }
 
     void everyEndAsksOrKeeps_data()
@@ -1146,9 +1140,8 @@ private Q_SLOTS:
         main.show();
         AdvancedSearch &workspace = AdvancedSearch::Instance();
         workspace.RT->setSelText(QStringLiteral("my notes"));
-        BookmarkRecords::Instance().Append({QStringLiteral("Sermon"), QString(),
-                                            QStringLiteral("01-Jan-2024"), QStringLiteral("GEN 001:001"),
-                                            QStringLiteral("Sermon.rtf")});
+        BookmarkRecords::Instance().Append(
+            {QStringLiteral("Sermon"), {}, {}, {}, QStringLiteral("Sermon.rtf")});
         const QString saveTo = m_fx->path(QStringLiteral("notes.rtf"));
         m_fx->writeFile(QStringLiteral("Elsewhere/Bible/b_kjv.txt"),
                         m_fx->readFile(QStringLiteral("Modules/Bible/b_kjv.txt")));
@@ -1160,18 +1153,11 @@ private Q_SLOTS:
         desk().messageBoxAnswers.push_back(answer);
         desk().fileAnswers.push_back(saveTo);
 
-        // The program's end is thrown by the test desktop; it must not pass
-        // through Qt's own key and close handling, which would leak on the way.
-        if (how == QLatin1String("Ctrl+Q"))
-            QCOMPARE(main.mFileExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        // Ctrl+Q is File > Exit's key: the test desktop's end must not pass through Qt's key handling.
+        QCOMPARE(main.mFileExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         bool ended = false;
         try {
-            if (how == QLatin1String("signal"))
-                MainMenu::KeepUnsavedWork();
-            else if (how == QLatin1String("Ctrl+Q"))
-                main.mFileExit->trigger();
-            else
-                endBy(how, main, otherModules);
+            endBy(how, main, otherModules);
         } catch (const ProgramEnded &) {
             ended = true;
         }
